@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian and npm packages) and builds the game.
+# Idempotent: packages already present are not touched, and the build is incremental.
+#   scripts/setup.sh [--sanitize]   builds into build/ (or build-asan/ with sanitizers)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+debs=(build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libpng-dev
+  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-noto-core librsvg2-bin sox nodejs npm xvfb xauth ca-certificates)
+missing=()
+for p in "${debs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=""; [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# npm packages (fonts, pictures) are pinned in package.json and never run install scripts.
+if [ -f package.json ] && { [ ! -d node_modules ] || [ package.json -nt node_modules ]; }; then
+  npm install --no-audit --no-fund --ignore-scripts --loglevel=error
+  touch node_modules
+fi
+
+build=build; flags=()
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-asan; flags=(-DKASHI_SANITIZE=ON -DKASHI_BENCH=OFF)
+fi
+[ "${CI:-}" = "true" ] && flags+=(-DKASHI_WERROR=ON)
+cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
