@@ -10,11 +10,13 @@ debs=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libpng-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core librsvg2-bin sox nodejs npm xvfb xauth ca-certificates)
+  fonts-noto-core librsvg2-bin sox xvfb xauth ca-certificates)
 missing=()
 for p in "${debs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js may come from elsewhere than Debian (with its own npm); only install it when absent.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=""; [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
