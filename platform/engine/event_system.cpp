@@ -1,5 +1,6 @@
 #include "platform/engine/event_system.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/engine/log.h"
@@ -122,11 +123,18 @@ void EventSystem::ProcessPointer(const PointerInput& in) {
 void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
   GameObject* oldEnter = data.pointerEnter.Get();
   if (!newEnter || !oldEnter) {
-    // Exit everything still hovered, innermost first; the old chain may have lost objects.
+    // Exit everything still hovered: the old chain innermost first, then whatever has left it since.
     auto hovered = std::move(data.hovered);
     data.hovered.clear();
-    for (auto& ref : hovered)
-      Execute<IPointerExitHandler>(ref.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    auto exit = [&](GameObject* g) {
+      auto it = std::find(hovered.begin(), hovered.end(), Ref<GameObject>(g));
+      if (it == hovered.end()) return;
+      hovered.erase(it);
+      Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    };
+    for (GameObject* t = oldEnter; t; t = t->parent()) exit(t);
+    for (auto& ref : std::vector<Ref<GameObject>>(hovered))
+      if (GameObject* g = ref.Get()) exit(g);
     if (!newEnter) {
       data.pointerEnter = nullptr;
       return;

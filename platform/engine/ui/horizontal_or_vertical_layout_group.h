@@ -19,6 +19,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
   float MinSize(int axis) const override { return Totals(axis).min; }
   float PreferredSize(int axis) const override { return Totals(axis).preferred; }
+  float FlexibleSize(int axis) const override { return Totals(axis).flexible; }
   void SetLayout(int axis) override;
 
  protected:
@@ -28,7 +29,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   struct Sizes {
     float min, preferred, flexible;
   };
-  Sizes ChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand) const;
+  Sizes ChildSizes(RectTransform* child, int axis) const;
+  float ChildScale(RectTransform* child, int axis) const;
   Sizes Totals(int axis) const;
   bool _isVertical;
 };

@@ -20,6 +20,7 @@ class LayoutGroup : public Component {
   // Sizes along one axis (0 = x, 1 = y), computed from the children.
   virtual float MinSize(int axis) const = 0;
   virtual float PreferredSize(int axis) const = 0;
+  virtual float FlexibleSize(int axis) const { return 0; }
   // Sets the children's position and, where the group controls it, their size along one axis.
   // The horizontal axis is always set before the vertical one.
   virtual void SetLayout(int axis) = 0;
@@ -31,8 +32,10 @@ class LayoutGroup : public Component {
   float AlignmentOnAxis(int axis) const;
   // Moves `child` so its top-left corner sits at `pos` along `axis` from the parent's top-left
   // corner, and optionally gives it `size` along that axis.
-  static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
-  static void SetChildAlongAxis(RectTransform* child, int axis, float pos);
+  // `scale` is the child's own scale on that axis when the group takes it into account, else 1.
+  static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size, float scale = 1);
+  // Moves `child` without changing its size.
+  static void SetChildPositionAlongAxis(RectTransform* child, int axis, float pos, float scale = 1);
 };
 
 }  // namespace engine

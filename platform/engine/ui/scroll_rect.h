@@ -66,7 +66,6 @@ class ScrollRect : public Component,
   Bounds _prevViewBounds, _prevContentBounds;
   bool _dragging = false;
   bool _hasPrev = false;
-  int _dragPointerId = 0;
 };
 
 }  // namespace engine
