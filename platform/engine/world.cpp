@@ -17,7 +17,7 @@ World* gCurrent = nullptr;
 }
 
 World::World()
-    : _tasks(std::make_unique<TaskScheduler>()),
+    : _tasks(std::make_unique<TaskScheduler>(*this)),
       _tweens(std::make_unique<TweenManager>()),
       _input(std::make_unique<Input>()),
       _events(std::make_unique<EventSystem>()),
