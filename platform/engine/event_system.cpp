@@ -70,9 +70,9 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
 
 void EventSystem::ProcessFrame() {
   World& world = World::Current();
-  const auto& events = world.input().pointerEvents();
-  if (events.empty() && _pointers.empty()) return;
+  // Layout runs every frame, pointer or not, so game code reads laid-out rects even with no renderer.
   Canvas::ForceUpdateCanvases(world);
+  const auto& events = world.input().pointerEvents();
   std::set<int> moved;
   for (const PointerInput& e : events) {
     ProcessPointer(e);

@@ -25,6 +25,10 @@ void Toggle::OnEnable() {
   UpdateGraphic();
 }
 
+void Toggle::Start() {
+  UpdateGraphic();
+}
+
 void Toggle::OnDisable() {
   if (ToggleGroup* g = _group.Get()) g->UnregisterToggle(this);
 }
@@ -40,7 +44,10 @@ void Toggle::OnPointerClick(PointerEventData& eventData) {
 }
 
 void Toggle::Set(bool value, bool notify) {
-  if (_isOn == value) return;
+  if (_isOn == value) {
+    UpdateGraphic();  // the check mark may have been wired after the last change
+    return;
+  }
   ToggleGroup* g = _group.Get();
   // The last toggle on in a group that must keep one on stays on.
   if (!value && g && isActiveAndEnabled() && !g->allowSwitchOff && g->ActiveToggles().size() <= 1) return;

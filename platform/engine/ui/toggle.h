@@ -24,6 +24,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
  protected:
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
 
