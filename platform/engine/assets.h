@@ -16,6 +16,7 @@
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/font.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/task.h"
 #include "platform/engine/texture.h"
 
 namespace engine {
@@ -134,6 +135,13 @@ class Assets {
   // Blocking. Throws InvalidAssetKey, AssetNotFound or AssetLoadError.
   template <class T>
   std::shared_ptr<T> Load(std::string_view key);
+  // The same as a task, for flows that await their assets. Files are read on the main thread when the
+  // task runs (the game has no loader threads), so it completes as soon as it is awaited; the errors
+  // of Load end the task and reach the awaiter.
+  template <class T>
+  Task<std::shared_ptr<T>> LoadAsync(std::string key) {
+    co_return Load<T>(key);
+  }
 
   // Drops one reference of the key taken by Load (the most recent one still held); a warning when
   // there is none.

@@ -9,6 +9,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/polymorphic_json.h"
+#include "platform/engine/testing/harness.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -317,6 +318,36 @@ TEST_F(AssetsTest, FontIsItsPathAndBytesTryingTtfThenOtf) {
   auto font = assets.Load<Font>("Vazir");
   EXPECT_EQ(font->path, (Root() / "fonts/Vazir.otf").string());
   EXPECT_EQ(font->bytes, (std::vector<uint8_t>{'O', 'T', 'T', 'O', 0, 1}));
+}
+
+Task<> AwaitLoad(Assets& assets, std::string key, std::shared_ptr<Settings>* out, std::string* error) {
+  try {
+    *out = co_await assets.LoadAsync<Settings>(std::move(key));
+  } catch (const AssetNotFound& e) {
+    *error = e.what();
+  }
+}
+
+TEST_F(AssetsTest, LoadAsyncGivesTheCachedRecordOrFailsTheTaskForAMissingKey) {
+  testkit::Harness h;
+  WriteFile(Root() / "config/S.json", R"({"coinWorth": 3})");
+  h.world().assets().SetRoots({Root()});
+  Assets& worldAssets = h.world().assets();
+  auto blocking = worldAssets.Load<Settings>("S");
+
+  std::shared_ptr<Settings> loaded;
+  std::string error;
+  Spawn(AwaitLoad(worldAssets, "S", &loaded, &error));
+  h.Step();
+  EXPECT_EQ(loaded.get(), blocking.get());
+  EXPECT_EQ(worldAssets.ReferenceCount<Settings>("S"), 2);
+  EXPECT_EQ(error, "");
+
+  std::shared_ptr<Settings> none;
+  Spawn(AwaitLoad(worldAssets, "levels/Missing", &none, &error));
+  h.Step();
+  EXPECT_EQ(none, nullptr);
+  EXPECT_NE(error.find("\"levels/Missing\""), std::string::npos) << error;
 }
 
 // --- interface-typed fields ---
