@@ -10,6 +10,33 @@
 
 namespace engine {
 
+// ---------------------------------------------------------------- resuming frames
+
+namespace {
+struct Trampoline {
+  std::coroutine_handle<> next;
+  Trampoline* outer;
+};
+thread_local Trampoline* gTrampoline = nullptr;
+}  // namespace
+
+void detail::Run(std::coroutine_handle<> h) {
+  Trampoline t{h, gTrampoline};
+  gTrampoline = &t;
+  struct Restore {
+    Trampoline& t;
+    ~Restore() { gTrampoline = t.outer; }
+  } restore{t};
+  while (t.next) std::exchange(t.next, {}).resume();
+}
+
+std::coroutine_handle<> detail::HandOff(std::coroutine_handle<> next) noexcept {
+  if (!next) return std::noop_coroutine();
+  if (!gTrampoline) return next;  // resumed from outside the engine: plain symmetric transfer
+  gTrampoline->next = next;       // the loop in Run, which resumed this frame, runs it next
+  return std::noop_coroutine();
+}
+
 // ---------------------------------------------------------------- parking with the scheduler
 
 void detail::Bind(WaitNode& node, std::coroutine_handle<> h, TaskRoot* root) {
@@ -30,10 +57,12 @@ void detail::Wake(WaitNode& node) {
 }
 
 namespace {
-// Parks the awaiting flow on a node until RunFrame finds it due.
+// Parks the awaiting flow on a node until RunFrame finds it due. (Awaiters here have constructors:
+// g++ 12 destroys an aggregate temporary twice when it sits in an expression with co_await.)
 struct Parked {
-  std::shared_ptr<detail::WaitNode> node;
+  explicit Parked(std::shared_ptr<detail::WaitNode> n) : node(std::move(n)) {}
   ~Parked() { node->dead = true; }
+  std::shared_ptr<detail::WaitNode> node;
   bool await_ready() const noexcept { return false; }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
@@ -75,10 +104,11 @@ class DelayNode : public detail::WaitNode {
 };
 
 struct DelayWait {
+  DelayWait(std::shared_ptr<DelayNode> n, CancellationToken t) : node(std::move(n)), token(std::move(t)) {}
+  ~DelayWait() { node->dead = true; }
   std::shared_ptr<DelayNode> node;
   CancellationToken token;
   CancellationRegistration registration;  // declared after node: unregistered before node goes
-  ~DelayWait() { node->dead = true; }
   bool await_ready() const noexcept { return false; }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
@@ -105,7 +135,7 @@ Task<> Failed(std::exception_ptr error) {
 }
 
 Task<> PollUntil(std::function<bool()> condition) {
-  co_await Parked{std::make_shared<UntilNode>(std::move(condition))};
+  co_await Parked(std::make_shared<UntilNode>(std::move(condition)));
 }
 
 Task<> DelayFrom(double start, int64_t ms, CancellationToken token) {
@@ -113,12 +143,12 @@ Task<> DelayFrom(double start, int64_t ms, CancellationToken token) {
   if (ms <= 0) co_return;
   auto node = std::make_shared<DelayNode>(start, ms);
   if (node->Elapsed(World::Current().time().realtimeSinceStartup)) co_return;  // awaited late
-  co_await DelayWait{node, std::move(token), {}};
+  co_await DelayWait(node, std::move(token));
 }
 }  // namespace
 
 Task<> NextFrame() {
-  co_await Parked{std::make_shared<detail::WaitNode>()};
+  co_await Parked(std::make_shared<detail::WaitNode>());
 }
 
 Task<> WaitUntil(std::function<bool()> condition) {
@@ -194,7 +224,7 @@ TaskHandle TaskScheduler::Start(Ref<Object> owner, bool hasOwner, Task<> task) {
   root->task = std::move(task);
   _roots.push_back(root);
   ++root->running;
-  handle.resume();
+  detail::Run(handle);
   --root->running;
   AfterRun(*root);
   return TaskHandle(root);
@@ -204,7 +234,7 @@ void TaskScheduler::Resume(detail::WaitNode& node) {
   if (node.dead) return;
   detail::TaskRoot* root = node.root;
   if (!root) {
-    node.handle.resume();
+    detail::Run(node.handle);
     return;
   }
   if (root->ended) return;
@@ -214,7 +244,7 @@ void TaskScheduler::Resume(detail::WaitNode& node) {
   }
   auto keep = root->shared_from_this();
   ++root->running;
-  node.handle.resume();
+  detail::Run(node.handle);
   --root->running;
   AfterRun(*root);
 }

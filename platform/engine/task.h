@@ -30,6 +30,13 @@ namespace detail {
 struct TaskRoot;
 struct TaskAccess;
 
+// Resumes `h`, then each frame control is handed to, one after another from a loop here, so a chain
+// of awaits runs in constant stack even where the compiler does not make the hand-over a tail call
+// (g++ does not under AddressSanitizer). Task frames are only ever resumed through this.
+void Run(std::coroutine_handle<> h);
+// For await_suspend and final_suspend: passes control to `next` (none: back to the resumer).
+std::coroutine_handle<> HandOff(std::coroutine_handle<> next) noexcept;
+
 struct PromiseBase {
   std::coroutine_handle<> continuation;  // the awaiting frame; none for a spawned or abandoned task
   TaskRoot* root = nullptr;              // the spawned task this frame runs under, if any
@@ -41,8 +48,7 @@ struct PromiseBase {
     bool await_ready() noexcept { return false; }
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> self) noexcept {
-      std::coroutine_handle<> next = self.promise().continuation;
-      return next ? next : std::noop_coroutine();
+      return HandOff(self.promise().continuation);
     }
     void await_resume() noexcept {}
   };
@@ -96,7 +102,7 @@ class TaskAwaiter {
     if (p.started) return std::noop_coroutine();  // already running (left by a race): wait for it
     p.started = true;
     p.root = RootOf(awaiting);
-    return _task;
+    return HandOff(_task);
   }
   auto await_resume() {
     _awaiting = nullptr;

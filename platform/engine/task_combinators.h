@@ -32,7 +32,7 @@ struct TaskValue<Task<T>> {
 // Learns when each branch of a join ends.
 class Join {
  public:
-  // Branch `index` has ended; returns what runs next (the awaiting flow, or nothing).
+  // Branch `index` has ended; returns what runs next: the awaiting flow, or none.
   virtual std::coroutine_handle<> Arrive(size_t index) noexcept = 0;
 
  protected:
@@ -52,7 +52,7 @@ class Branch {
     struct Arrival {
       bool await_ready() noexcept { return false; }
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept {
-        return self.promise().join->Arrive(self.promise().index);
+        return HandOff(self.promise().join->Arrive(self.promise().index));
       }
       void await_resume() noexcept {}
     };
@@ -78,7 +78,7 @@ class Branch {
     p.index = index;
     p.root = root;
     p.started = true;
-    _handle.resume();
+    Run(_handle);
   }
 
  private:
@@ -100,7 +100,7 @@ class JoinAll final : public Join {
   }
   void await_resume() const noexcept {}
   std::coroutine_handle<> Arrive(size_t) noexcept override {
-    return --_remaining == 0 ? _parent : std::noop_coroutine();
+    return --_remaining == 0 ? _parent : std::coroutine_handle<>();
   }
 
  private:
@@ -129,7 +129,7 @@ class JoinAny final : public Join {
       _winner = index;
       if (_armed) return _parent;
     }
-    return std::noop_coroutine();
+    return {};
   }
 
  private:

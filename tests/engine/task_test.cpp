@@ -792,6 +792,13 @@ TEST_F(TaskTest, DeepChainsOfAwaitsRunInConstantStack) {
     EXPECT_LT(base - gLeafStack, kBound);
     EXPECT_LT(base - gTopStack, kBound);
   }
+  // Cancelled while 10,000 frames deep: they are destroyed, inner ones first, leaving nothing behind.
+  int result = -1;
+  TaskHandle deep = Spawn(TopOfChain(kDepth, true, &result));
+  deep.Cancel();
+  h.Step();
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(h.world().tasks().RunningCount(), 0u);
 }
 
 TEST(TaskWorldTest, WorldDestroyedWhileTasksAreSuspended) {
