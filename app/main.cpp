@@ -1,15 +1,38 @@
-#include <string_view>
+#include <cstdio>
 
-#include "platform/engine/assets.h"
+#include "content/showcase/showcase_scene.h"
 #include "platform/engine/world.h"
+#include "platform/media/audio_device.h"
+#include "platform/render/game_runner.h"
+#include "platform/render/launch_options.h"
+
+namespace {
+
+// The scenes the game starts with; the first to open is build index 0.
+void RegisterScenes(engine::SceneManager& scenes) { content::RegisterShowcaseScene(scenes); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  engine::World world;
-  // --assets DIR swaps the source tree's assets for another folder; pictures generated at build time
-  // are still found in their own folder.
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string_view(argv[i]) == "--assets")
-      world.assets().SetRoots({argv[i + 1], KASHI_GENERATED_ASSET_DIR});
-  world.Step(1.0 / 60);
-  return 0;
+  std::string error;
+  auto options = platform::ParseLaunchOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "kashi: %s\n%s", error.c_str(), platform::kLaunchUsage);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(platform::kLaunchUsage, stdout);
+    return 0;
+  }
+  platform::GameRunner runner(*options);
+  // Headless runs stay silent; a windowed game plays sound when the machine has an output.
+  auto audio = platform::OpenAudioDevice(!options->headless);
+  platform::AudioDevice::SetShared(audio.get());
+  runner.afterFrame = [&] { audio->Update(); };
+  const int code = runner.Run([](engine::World& world) {
+    RegisterScenes(world.scenes());
+    world.scenes().LoadScene(0);
+  });
+  platform::AudioDevice::SetShared(nullptr);
+  return code;
 }

@@ -61,8 +61,8 @@ FontLibrary& FontLibrary::Shared() {
 }
 
 void FontLibrary::AddSearchDirectory(std::string dir) {
+  std::erase(_searchDirs, dir);
   _searchDirs.insert(_searchDirs.begin(), std::move(dir));
-  _fonts.clear();  // a directory added later may hold a better match
 }
 
 std::string FontLibrary::Resolve(std::string_view key) const {
@@ -70,11 +70,13 @@ std::string FontLibrary::Resolve(std::string_view key) const {
   const BuiltIn* builtIn = nullptr;
   for (const auto& b : kBuiltIn)
     if (b.key == key) builtIn = &b;
-  const std::string fileName = builtIn ? std::string(builtIn->vazirmatn) : std::string(key) + ".ttf";
-  for (const auto& dir : _searchDirs) candidates.push_back(fs::path(dir) / "fonts" / fileName);
-  candidates.push_back(fs::path(KASHI_ASSET_DIR) / "fonts" / fileName);
+  // An asset folder may hold fonts/<key>.ttf (or .otf), which then wins over the built-in choice.
+  for (const auto& dir : _searchDirs)
+    for (const char* ext : {".ttf", ".otf"}) candidates.push_back(fs::path(dir) / "fonts" / (std::string(key) + ext));
   if (builtIn) {
-    candidates.push_back(fs::path(KASHI_ASSET_DIR).parent_path() / "node_modules/vazirmatn/fonts/ttf" / fileName);
+    for (const auto& dir : _searchDirs) candidates.push_back(fs::path(dir) / "fonts" / builtIn->vazirmatn);
+    candidates.push_back(fs::path(KASHI_ASSET_DIR).parent_path() / "node_modules/vazirmatn/fonts/ttf" /
+                         builtIn->vazirmatn);
     candidates.push_back(fs::path(kNotoDir) / builtIn->noto);
   }
   return FirstExisting(candidates);

@@ -55,7 +55,9 @@ class FontLibrary {
   // The library shared by the renderer and the text measurer.
   static FontLibrary& Shared();
 
-  // Directories searched for fonts before the built-in locations, most important first.
+  // Adds a directory to search (its fonts/ folder) ahead of those added before and of the built-in
+  // locations. Applies to keys not opened yet: fonts once opened stay for the life of the library, as
+  // layouts and glyph caches point at them.
   void AddSearchDirectory(std::string dir);
   // The font for `key`; unknown keys get "default". Null only when no usable font exists at all.
   Font* Get(std::string_view key);

@@ -1,0 +1,197 @@
+#include "platform/render/desktop_window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/ui/draw_order.h"
+#include "platform/engine/world.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/pixman_compositor.h"
+#include "platform/render/sdl_compositor.h"
+#include "platform/render/text_renderer.h"
+
+namespace platform {
+namespace {
+
+using engine::KeyCode;
+
+// OpenGL drivers that draw on the CPU: pixman is faster than going through them.
+bool IsSoftwareGl() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */));
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+KeyCode MapKey(SDL_Scancode s) {
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (s - SDL_SCANCODE_A));
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (s - SDL_SCANCODE_1));
+  switch (s) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // the phone's back key
+    case SDL_SCANCODE_0: return KeyCode::Alpha0;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+  }
+}
+
+// Touches get pointer ids from 1 up; the mouse is pointer 0.
+int TouchPointer(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0xffff); }
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<DesktopWindow> w(new DesktopWindow());
+  w->_window = SDL_CreateWindow("کاشی", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->_window) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_ACCELERATED);
+  if (w->_renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(w->_renderer, &info);
+    const bool gl = std::strncmp(info.name, "opengl", 6) == 0;
+    w->_gpu = (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0 && !(gl && IsSoftwareGl());
+    if (w->_gpu) {
+      w->_backend = std::string("gpu (") + info.name + ")";
+    } else {
+      SDL_DestroyRenderer(w->_renderer);
+      w->_renderer = nullptr;
+    }
+  }
+  if (!w->_renderer) {
+    w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
+    w->_backend = "software";
+  }
+  if (!w->_renderer) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (w->_gpu) w->_compositor = std::make_unique<SdlCompositor>(w->_renderer);
+  w->_text = &TextRenderer::Shared();
+  engine::Debug::Log("window " + std::to_string(width) + "x" + std::to_string(height) + ", drawing: " + w->_backend);
+  return w;
+}
+
+DesktopWindow::~DesktopWindow() {
+  _compositor.reset();
+  if (_frame) SDL_DestroyTexture(_frame);
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_window) SDL_DestroyWindow(_window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Viewport DesktopWindow::viewport() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return Viewport::Fit(w, h);
+}
+
+void DesktopWindow::Translate(const SDL_Event& e, const Viewport& vp, engine::World& world) {
+  engine::Input& input = world.input();
+  using engine::PointerPhase;
+  switch (e.type) {
+    case SDL_QUIT: world.QueueQuit(); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) world.QueueQuit();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.QueueApplicationPause(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.QueueApplicationPause(false);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND: world.QueueApplicationPause(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: world.QueueApplicationPause(false); break;
+    // Touches arrive twice, as touch and as a synthetic mouse; the mouse copy is dropped.
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      input.QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                         vp.DeviceToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      input.QueuePointer(PointerPhase::Move,
+                         vp.DeviceToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                 : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+      // Finger positions are fractions of the window.
+      const engine::Vec2 p{e.tfinger.x * static_cast<float>(vp.surfaceWidth), e.tfinger.y * static_cast<float>(vp.surfaceHeight)};
+      input.QueuePointer(phase, vp.DeviceToCanvas(p), TouchPointer(e.tfinger.fingerId));
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const KeyCode key = MapKey(e.key.keysym.scancode);
+      if (key != KeyCode::None) input.QueueKey(key, e.type == SDL_KEYDOWN);
+      break;
+    }
+    default: break;
+  }
+}
+
+void DesktopWindow::PumpEvents(engine::World& world) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_window, &w, &h);
+  const Viewport vp = Viewport::Fit(w, h);  // window coordinates, which mouse events use
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(e, vp, world);
+}
+
+void DesktopWindow::Render(engine::World& world) {
+  const Viewport vp = viewport();
+  if (vp.surfaceWidth <= 0 || vp.surfaceHeight <= 0) return;
+  auto commands = BuildDrawList(engine::CollectDrawOrder(world), vp, *_text);
+  if (_gpu) {
+    _compositor->Render(commands);
+  } else {
+    if (!_frame || _frameW != vp.surfaceWidth || _frameH != vp.surfaceHeight) {
+      if (_frame) SDL_DestroyTexture(_frame);
+      _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, vp.surfaceWidth,
+                                 vp.surfaceHeight);
+      _frameW = vp.surfaceWidth;
+      _frameH = vp.surfaceHeight;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (_frame && SDL_LockTexture(_frame, nullptr, &pixels, &pitch) == 0) {
+      // pixman draws straight into the texture's memory.
+      SoftwareSurface surface(vp.surfaceWidth, vp.surfaceHeight, static_cast<uint32_t*>(pixels), pitch);
+      PixmanCompositor::Render(surface.image(), commands);
+      SDL_UnlockTexture(_frame);
+      SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+    }
+  }
+  SDL_RenderPresent(_renderer);
+  _text->EndFrame();
+}
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+#include "platform/render/game_runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/engine/assets.h"
+#include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
+#include "platform/render/desktop_window.h"
+#include "platform/render/font_library.h"
+#include "platform/render/input_script.h"
+#include "platform/render/offscreen_renderer.h"
+#include "platform/render/text_measurer.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+void Fail(const std::string& message) { std::fprintf(stderr, "kashi: %s\n", message.c_str()); }
+
+}  // namespace
+
+GameRunner::GameRunner(LaunchOptions options) : _options(std::move(options)) {}
+
+GameRunner::~GameRunner() {
+  _world.onRender = nullptr;
+  _renderer.reset();
+  engine::Debug::SetLogFile("");
+}
+
+int GameRunner::Prepare() {
+  std::error_code ec;
+  fs::create_directories(_options.dataDir, ec);
+  if (ec) {
+    Fail("cannot create the data folder " + _options.dataDir + ": " + ec.message());
+    return 1;
+  }
+  engine::Debug::SetLogFile((fs::path(_options.dataDir) / "kashi.log").string());
+  try {
+    _world.SetPrefs(std::make_unique<engine::SqlitePrefs>((fs::path(_options.dataDir) / "prefs.db").string()));
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return 1;
+  }
+  if (!_options.assetsDir.empty()) _world.assets().SetRoots({_options.assetsDir, KASHI_GENERATED_ASSET_DIR});
+  // Fonts are looked for in the asset roots too, the first root winning.
+  const auto& roots = _world.assets().Roots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) FontLibrary::Shared().AddSearchDirectory(it->string());
+  InstallTextMeasurer();
+
+  if (_options.headless) {
+    _renderer = std::make_unique<NullRenderer>();
+  } else {
+    std::string why;
+    _window = DesktopWindow::Open(_options.windowWidth, _options.windowHeight, why);
+    if (!_window) {
+      Fail("no display to open the game window on (" + why +
+           "). Set DISPLAY to a running X server, or run with --headless to play without a window.");
+      return kNoDisplay;
+    }
+  }
+  return 0;
+}
+
+int GameRunner::Run(const std::function<void(engine::World&)>& boot) {
+  std::vector<ScriptedInput> script;
+  if (!_options.inputScript.empty()) {
+    std::ifstream in(_options.inputScript);
+    std::string error;
+    std::optional<std::vector<ScriptedInput>> parsed;
+    if (!in || !(parsed = ParseInputScript(in, error))) {
+      Fail("input script " + _options.inputScript + ": " + (in ? error : "cannot be read"));
+      return 1;
+    }
+    script = std::move(*parsed);
+  }
+  if (int code = Prepare(); code != 0) return code;
+
+  const int shotFrame = _options.screenshot.empty() ? -1 : (_options.frames > 0 ? _options.frames : 1);
+  bool shotFailed = false;
+  Renderer* renderer = _window ? static_cast<Renderer*>(_window.get()) : _renderer.get();
+  _world.onRender = [&] {
+    renderer->Render(_world);
+    if (_frame != shotFrame) return;
+    OffscreenRenderer shot(1080, 1920);
+    shot.Render(_world);
+    if (shot.WritePng(_options.screenshot))
+      engine::Debug::Log("screenshot of frame " + std::to_string(_frame) + " written to " + _options.screenshot);
+    else
+      shotFailed = true;
+  };
+
+  boot(_world);
+
+  const double frameTime = 1.0 / std::max(1, _options.targetFrameRate);
+  auto last = Clock::now();
+  auto next = last;
+  while (true) {
+    ++_frame;
+    if (_window) _window->PumpEvents(_world);
+    QueueScriptedInput(script, _frame, _world);
+    // Headless runs keep an exact clock so that replays repeat; a window follows the wall clock, with long
+    // stalls (a dragged window) counted as one slow frame.
+    double dt = frameTime;
+    if (_window) {
+      const auto now = Clock::now();
+      if (_frame > 1) dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+    _world.Step(dt);
+    if (afterFrame) afterFrame();
+    if (shotFailed) {
+      Fail("cannot write the screenshot " + _options.screenshot);
+      return 1;
+    }
+    if (_world.quitRequested()) break;
+    if (_options.frames > 0 && _frame >= _options.frames) {
+      // The game hears of the quit (and saves what it saves then) in one last, undrawn frame.
+      _world.onRender = nullptr;
+      _world.QueueQuit();
+      _world.Step(dt);
+      break;
+    }
+    if (_window) {
+      next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime));
+      const auto now = Clock::now();
+      if (next > now)
+        std::this_thread::sleep_until(next);
+      else
+        next = now;  // running late: do not try to catch up
+    }
+  }
+  _world.onRender = nullptr;
+  return 0;
+}
+
+}  // namespace platform
