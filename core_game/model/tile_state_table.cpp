@@ -1,0 +1,47 @@
+#include "core_game/model/tile_state_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace core_game {
+
+std::string ToString(const TileStateKey& key) {
+  return "(" + std::to_string(key.position.x) + ", " + std::to_string(key.position.y) + ") on layer " +
+         std::to_string(key.layer);
+}
+
+void TileStateTable::Add(const TileStateKey& key, const TileStateValue& value) {
+  if (!_index.emplace(key, _entries.size()).second)
+    throw std::invalid_argument("The tile state table already holds a tile at " + ToString(key));
+  _entries.push_back({key, value});
+}
+
+size_t TileStateTable::IndexOf(const TileStateKey& key) const {
+  auto it = _index.find(key);
+  if (it == _index.end()) throw std::out_of_range("The tile state table has no tile at " + ToString(key));
+  return it->second;
+}
+
+const TileStateValue& TileStateTable::At(const TileStateKey& key) const {
+  return _entries[IndexOf(key)].value;
+}
+
+void TileStateTable::SetState(const TileStateKey& key, TileState state) {
+  _entries[IndexOf(key)].value.state = state;
+}
+
+void TileStateTable::Clear() {
+  _entries.clear();
+  _index.clear();
+}
+
+void TileStateTable::StableSort(const std::function<bool(const Entry&, const Entry&)>& less) {
+  std::stable_sort(_entries.begin(), _entries.end(), less);
+  Reindex();
+}
+
+void TileStateTable::Reindex() {
+  for (size_t i = 0; i < _entries.size(); ++i) _index[_entries[i].key] = i;
+}
+
+}  // namespace core_game
