@@ -1,0 +1,97 @@
+// kashi-levelgen: writes the main progression's levels (assets/config/LevelRepo.json).
+//
+//   kashi-levelgen [--seed N] [--out FILE]   write the levels (to stdout without --out)
+//   kashi-levelgen [--seed N] --check FILE   exit 1 unless FILE is exactly what the seed gives
+//   kashi-levelgen [--seed N] --summary      one line per level: tag, tiles, layers, types
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "level_generator.h"
+#include "level_plan.h"
+#include "level_repo_writer.h"
+
+namespace {
+// The seed the committed levels were made with.
+constexpr uint64_t kDefaultSeed = 1404;
+
+int Usage() {
+  std::cerr << "usage: kashi-levelgen [--seed N] [--out FILE | --check FILE | --summary]\n";
+  return 2;
+}
+
+void PrintSummary(const core_game::LevelRepo& repo, const std::vector<double>& greedyWinRates) {
+  const char* tags[] = {"normal", "hard", "veryHard", "extremeHard"};
+  for (size_t i = 0; i < repo.levels.size(); ++i) {
+    const auto& level = repo.levels[i];
+    std::map<int, int> counts;
+    for (const auto& layer : level.layers)
+      for (const auto& t : layer.tiles) ++counts[static_cast<int>(t.tileType)];
+    std::printf("%3zu %-11s tiles %3d layers %2d types %2zu greedy wins %3.0f%%%s%s%s\n", i + 1,
+                tags[static_cast<int>(level.levelTag)], level.GetLevelTileNumber(), level.GetLayerNumber(),
+                counts.size(), 100 * greedyWinRates[i], level.HasCoin ? " coin" : "",
+                level.HasLuckyPlant ? " luckyPlant" : "",
+                level.goingToRandomizeBeforeStart ? " retyped" : "");
+  }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint64_t seed = kDefaultSeed;
+  std::string out, check;
+  bool summary = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--seed" && i + 1 < argc) {
+      seed = std::stoull(argv[++i]);
+    } else if (arg == "--out" && i + 1 < argc) {
+      out = argv[++i];
+    } else if (arg == "--check" && i + 1 < argc) {
+      check = argv[++i];
+    } else if (arg == "--summary") {
+      summary = true;
+    } else {
+      return Usage();
+    }
+  }
+
+  auto started = std::chrono::steady_clock::now();
+  levelgen::LevelGenerator generator(seed);
+  core_game::LevelRepo repo = generator.Generate(levelgen::MainProgression());
+  std::string text = levelgen::WriteLevelRepo(repo);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  if (summary) {
+    PrintSummary(repo, generator.GreedyWinRates());
+    std::fprintf(stderr, "%zu levels in %.3f s\n", repo.levels.size(), seconds);
+    return 0;
+  }
+  if (!check.empty()) {
+    std::ifstream in(check, std::ios::binary);
+    std::stringstream existing;
+    existing << in.rdbuf();
+    if (!in || existing.str() != text) {
+      std::cerr << check << " differs from what seed " << seed << " generates; rerun kashi-levelgen --out "
+                << check << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (out.empty()) {
+    std::cout << text;
+  } else {
+    std::ofstream file(out, std::ios::binary);
+    file << text;
+    if (!file) {
+      std::cerr << "cannot write " << out << "\n";
+      return 1;
+    }
+    std::fprintf(stderr, "%zu levels written to %s in %.3f s\n", repo.levels.size(), out.c_str(), seconds);
+  }
+  return 0;
+}
