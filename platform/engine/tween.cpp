@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/engine/completion_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -870,6 +871,14 @@ Tween DOFade(Ref<Object> target, std::function<Color()> getter, std::function<vo
 Tween DOColor(Ref<Object> target, std::function<Color()> getter, std::function<void(Color)> setter,
               Color endValue, float duration) {
   return BoundTo<Color>(target, std::move(getter), std::move(setter), endValue, duration);
+}
+
+// ---------------------------------------------------------------- awaiting
+
+Task<> AwaitCompletion(Tween tween) {
+  CompletionSource<> ended;
+  tween.WhenEnded([ended](bool) mutable { ended.SetResult(); });
+  co_await ended.Task();
 }
 
 // ---------------------------------------------------------------- DOTween

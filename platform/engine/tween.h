@@ -23,6 +23,7 @@
 #include "platform/engine/ease.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/engine/task.h"
 
 namespace engine {
 
@@ -179,6 +180,12 @@ namespace detail {
 template <class T>
 Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration);
 }
+
+// Ends when the tween ends: completed, killed (by hand, by target, or with its target's destruction)
+// or, for a tween inside a sequence, at its own end. The awaiting flow resumes in the task pass of the
+// frame after (the tween pass comes after the task pass); a tween that has already ended, or an empty
+// handle, ends the wait at once. A paused tween keeps the flow waiting.
+Task<> AwaitCompletion(Tween tween);
 
 class DOTween {
  public:

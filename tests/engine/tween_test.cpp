@@ -11,6 +11,7 @@
 #include "platform/engine/ease.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/task.h"
 #include "platform/engine/testing/harness.h"
 #include "platform/engine/time.h"
 
@@ -590,6 +591,76 @@ TEST_F(TweenTest, EndListenersRunOnceAfterCompletionOrKill) {
   bool late = false;
   done.WhenEnded([&](bool completed) { late = completed; });
   EXPECT_TRUE(late) << "an ended tween answers at once";
+}
+
+struct Resumed {
+  bool done = false;
+  bool tweenActive = true;
+};
+
+Task<> AwaitTween(Tween tween, Resumed* out) {
+  co_await AwaitCompletion(tween);
+  out->done = true;
+  out->tweenActive = tween.IsActive();
+}
+
+TEST_F(TweenTest, AwaitingATweenEndsOnCompletionKillOrLossOfItsTarget) {
+  enum class End { Completes, Killed, TargetDestroyed, PausedThenKilled };
+  // Outside the loop: a flow left waiting by a failing case must not write into a dead local.
+  Resumed results[4];
+  for (End end : {End::Completes, End::Killed, End::TargetDestroyed, End::PausedThenKilled}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    Resumed& resumed = results[static_cast<int>(end)];
+    GameObject* go = GameObject::Create("animated");
+    RectTransform* target = &go->transform();
+    Tween t = DOScale(target, 2, 0.5f);
+    Spawn(AwaitTween(t, &resumed));
+    Run(0.25);
+    switch (end) {
+      case End::Completes:
+        Run(0.25);
+        break;
+      case End::Killed:
+        t.Kill();
+        break;
+      case End::TargetDestroyed:
+        Destroy(go);
+        Run(0.25);  // destroyed at the end of the first frame, the tween killed in the second
+        break;
+      case End::PausedThenKilled:
+        t.Pause();
+        Run(3);
+        EXPECT_TRUE(DOTween::IsTweening(target));
+        EXPECT_FALSE(resumed.done) << "a paused tween keeps its awaiter waiting";
+        DOTween::Kill(target);
+        break;
+    }
+    if (end == End::Completes || end == End::TargetDestroyed) {
+      EXPECT_FALSE(resumed.done) << "resumes in the task pass after the tween pass";
+    }
+    Run(0.125);
+    EXPECT_TRUE(resumed.done);
+    EXPECT_FALSE(resumed.tweenActive);
+    if (end != End::TargetDestroyed) Destroy(go);
+  }
+}
+
+TEST_F(TweenTest, AwaitingAnEndedOrEmptyTweenOrOneInASequence) {
+  Tween ended = DOScale(rt, 2, 1);
+  ended.Complete();
+  Resumed afterEnd, empty, nested;
+  Spawn(AwaitTween(ended, &afterEnd));
+  Spawn(AwaitTween(Tween(), &empty));
+  EXPECT_TRUE(afterEnd.done) << "at once, inside Spawn";
+  EXPECT_TRUE(empty.done);
+
+  Tween first = DOAnchorPosX(rt, 10, 0.25f);
+  Sequence seq = DOTween::Sequence().Append(first).Append(DOAnchorPosY(rt, 10, 1));
+  Spawn(AwaitTween(first, &nested));
+  Run(0.375);
+  EXPECT_TRUE(nested.done) << "at its own end";
+  EXPECT_TRUE(nested.tweenActive) << "it lives on inside its sequence";
+  EXPECT_TRUE(seq.IsPlaying());
 }
 
 TEST_F(TweenTest, EndedTweensLetGoOfTheirCallbacks) {
