@@ -667,7 +667,7 @@ float Tween::Duration(bool includeLoops) const {
 
 namespace {
 detail::SequenceCore* Editable(const std::shared_ptr<TweenCore>& core) {
-  auto* s = static_cast<detail::SequenceCore*>(core.get());
+  auto* s = dynamic_cast<detail::SequenceCore*>(core.get());  // a handle may wrap any tween
   return s && s->CanChange() ? s : nullptr;
 }
 }  // namespace
