@@ -19,6 +19,13 @@
 // (symmetric transfer), so chains of awaits of any length run in constant stack. Every resumption
 // happens on the main thread inside the frame loop: the waits below park the flow with the world's
 // TaskScheduler, which resumes it in TaskScheduler::RunFrame (after Update).
+//
+// Writing flows:
+// - A coroutine keeps references and pointers it was given; pass what must outlive a suspension by
+//   value. A lambda coroutine with captures must outlive its task (captures live in the lambda).
+// - g++ 12 destroys a brace-initialised aggregate temporary twice when it appears in an expression
+//   containing co_await (`co_await Wait(Options{...})`). Give such types a constructor, or make the
+//   value a named local first.
 namespace engine {
 
 class World;
@@ -252,7 +259,8 @@ class TaskScheduler {
 
   // Starts `task` now (it runs until it first suspends); nobody awaits it. With an owner, it is
   // cancelled once the owner is destroyed, at its next suspension point. An error that escapes it is
-  // logged. An owner that is already gone, or a world that is shutting down, starts nothing.
+  // logged. No owner (nullptr, a null Ref): owned by the world, which destroys it at teardown. An owner
+  // that is already gone, or a world that is shutting down, starts nothing.
   TaskHandle Spawn(Object* owner, Task<> task) {
     return Start(Ref<Object>(owner), owner != nullptr, std::move(task));
   }
@@ -302,7 +310,8 @@ TaskHandle Spawn(Ref<T> owner, Task<> task) {
 Task<> NextFrame();
 
 // Tests `condition` at once, inside this call: true gives a task that is already complete. Otherwise
-// tests it again once per frame, in RunFrame, and completes in the first frame it holds. An exception
+// tests it again once per frame from the next frame on, in RunFrame, and completes in the first frame
+// it holds (a condition made true after that frame's RunFrame is seen in the next one). An exception
 // from the condition ends the task with that exception. No time limit.
 Task<> WaitUntil(std::function<bool()> condition);
 

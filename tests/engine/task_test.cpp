@@ -580,10 +580,11 @@ TEST_F(TaskTest, WhenAnyRaceAgainstADelayBothWays) {
     Spawn(RaceOwned(reply, &destroyed, &winner, &out));
     h.RunFor(1);
     reply.SetResult(1);
+    const int64_t f = frame() + 1;
     h.Step();
     EXPECT_TRUE(out.done);
     EXPECT_EQ(winner, 0u);
-    EXPECT_LT(out.realtime, 1.5);
+    EXPECT_EQ(out.frame, f) << "in the first RunFrame after the reply";
     h.RunFor(2);  // the abandoned delay must not resume anything
     EXPECT_EQ(h.world().tasks().RunningCount(), 0u);
   }
