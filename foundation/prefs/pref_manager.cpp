@@ -1,0 +1,129 @@
+#include "foundation/prefs/pref_manager.h"
+
+#include <exception>
+
+#include "foundation/utils/format_error.h"
+#include "foundation/utils/json_serialization_utility.h"
+#include "foundation/utils/number_parsing.h"
+#include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/world.h"
+
+namespace foundation {
+namespace {
+engine::PrefsStore& Store() { return engine::World::Current().prefs(); }
+}  // namespace
+
+std::string PrefManager::_allPrefKeyTypePairs;
+OrderedDictionary<std::string, std::string> PrefManager::_prefKeyTypePairCollection;
+bool PrefManager::_initializedData = false;
+
+void PrefManager::InitializeData() {
+  if (_initializedData) return;
+  _allPrefKeyTypePairs = Store().GetString(AllPrefKeyTypePairsKey, "");
+  try {
+    _prefKeyTypePairCollection =
+        JsonSerializationUtility::DeserializeDictionary<std::string, std::string>(_allPrefKeyTypePairs);
+  } catch (const std::exception& e) {
+    // An unreadable registry must not make every later save fail. Starting empty, each key registers
+    // itself again at its next save.
+    engine::Debug::LogWarning(std::string("The preference key registry is unreadable and starts empty: ") + e.what());
+    _prefKeyTypePairCollection.Clear();
+  }
+  _initializedData = true;
+}
+
+void PrefManager::SyncData() {
+  _allPrefKeyTypePairs = JsonSerializationUtility::SerializeDictionary(_prefKeyTypePairCollection);
+  Store().SetString(AllPrefKeyTypePairsKey, _allPrefKeyTypePairs);
+}
+
+void PrefManager::CheckForSyncAllReferences(const std::string& key, const std::string& valueType) {
+  InitializeData();
+  if (_prefKeyTypePairCollection.ContainsKey(key)) return;
+  _prefKeyTypePairCollection.Add(key, valueType);
+  SyncData();
+}
+
+void PrefManager::SaveInt(const std::string& key, int value) {
+  CheckForSyncAllReferences(key, "int");
+  Store().SetInt(key, value);
+  Store().Save();
+}
+
+void PrefManager::SaveFloat(const std::string& key, float value) {
+  CheckForSyncAllReferences(key, "float");
+  Store().SetFloat(key, value);
+  Store().Save();
+}
+
+void PrefManager::SaveString(const std::string& key, const std::string& value) {
+  CheckForSyncAllReferences(key, "string");
+  Store().SetString(key, value);
+  Store().Save();
+}
+
+void PrefManager::SaveBool(const std::string& key, bool value) {
+  CheckForSyncAllReferences(key, "int");
+  Store().SetInt(key, value ? 1 : 0);
+  Store().Save();
+}
+
+void PrefManager::SaveLong(const std::string& key, int64_t value) {
+  CheckForSyncAllReferences(key, "string");
+  Store().SetString(key, std::to_string(value));
+  Store().Save();
+}
+
+int PrefManager::LoadInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+
+float PrefManager::LoadFloat(const std::string& key, float defaultValue) {
+  return Store().GetFloat(key, defaultValue);
+}
+
+std::string PrefManager::LoadString(const std::string& key, const std::string& defaultValue) {
+  return Store().GetString(key, defaultValue);
+}
+
+bool PrefManager::LoadBool(const std::string& key, bool defaultValue) {
+  return Store().GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+
+int64_t PrefManager::LoadLong(const std::string& key, int64_t defaultValue) {
+  if (!Store().HasKey(key)) return defaultValue;
+  std::string text = Store().GetString(key, "");
+  if (text.empty()) return defaultValue;
+  auto value = TryParseInt64(text);
+  if (!value) throw FormatError("The value under \"" + key + "\" is not a 64-bit integer.");
+  return *value;
+}
+
+void PrefManager::DeleteData(const std::string& key) {
+  Store().DeleteKey(key);
+  Store().Save();
+}
+
+void PrefManager::DeleteAllData() {
+  Store().DeleteAll();
+  Store().Save();
+}
+
+bool PrefManager::HasData(const std::string& key) { return Store().HasKey(key); }
+
+std::string PrefManager::GetAllPrefKeyTypePairs() {
+  InitializeData();
+  return _allPrefKeyTypePairs;
+}
+
+OrderedDictionary<std::string, std::string>& PrefManager::GetAllPrefKeyTypePairsCollection() {
+  InitializeData();
+  return _prefKeyTypePairCollection;
+}
+
+void PrefManager::ResetForTests() {
+  _allPrefKeyTypePairs.clear();
+  _prefKeyTypePairCollection.Clear();
+  _initializedData = false;
+}
+
+}  // namespace foundation

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "foundation/utils/ordered_dictionary.h"
+
+namespace foundation {
+
+// The game's typed gateway to the engine's preferences store (that of the current world). Every save
+// registers its key, with the kind first written under it, in the registry kept under
+// "AllPrefKeyTypePairs" (what the cloud backup walks), and flushes the store at once. The registry is
+// process-wide: neither a restart of the game's services nor an erase of the store resets it.
+class PrefManager {
+ public:
+  static constexpr const char* AllPrefKeyTypePairsKey = "AllPrefKeyTypePairs";
+
+  static void InitializeData();
+
+  static void SaveInt(const std::string& key, int value);
+  static void SaveFloat(const std::string& key, float value);
+  static void SaveString(const std::string& key, const std::string& value);
+  // Stored as the int 1 or 0.
+  static void SaveBool(const std::string& key, bool value);
+  // Stored as decimal text.
+  static void SaveLong(const std::string& key, int64_t value);
+
+  static int LoadInt(const std::string& key, int defaultValue);
+  static float LoadFloat(const std::string& key, float defaultValue);
+  static std::string LoadString(const std::string& key, const std::string& defaultValue);
+  // True exactly when the stored int is 1.
+  static bool LoadBool(const std::string& key, bool defaultValue);
+  // The default when the key is absent or holds "". Throws FormatError when the text is not a 64-bit
+  // decimal integer; callers reading state at start-up treat that as absent.
+  static int64_t LoadLong(const std::string& key, int64_t defaultValue);
+
+  // Deleted keys stay in the registry.
+  static void DeleteData(const std::string& key);
+  static void DeleteAllData();
+  static bool HasData(const std::string& key);
+
+  static std::string GetAllPrefKeyTypePairs();
+  // The live registry: preference key → "int", "float" or "string", in the order keys were first written.
+  static OrderedDictionary<std::string, std::string>& GetAllPrefKeyTypePairsCollection();
+
+  // Forgets the registry kept in memory, as a new process would; for tests.
+  static void ResetForTests();
+
+ private:
+  static void SyncData();
+  static void CheckForSyncAllReferences(const std::string& key, const std::string& valueType);
+
+  static std::string _allPrefKeyTypePairs;
+  static OrderedDictionary<std::string, std::string> _prefKeyTypePairCollection;
+  static bool _initializedData;
+};
+
+}  // namespace foundation
