@@ -12,7 +12,9 @@ std::function<std::unique_ptr<BackUpManager>()>& Factory() {
 
 void BackUpManager::BackupAllLocalData() {}
 
-void BackUpManager::RestoreAllLocalData() { throw std::runtime_error("No cloud copy of the player data is available."); }
+void BackUpManager::RestoreAllLocalData() {
+  throw std::runtime_error("No cloud copy of the player data is available.");
+}
 
 std::unique_ptr<BackUpManager> BackUpManager::Create() {
   if (Factory())
@@ -20,6 +22,8 @@ std::unique_ptr<BackUpManager> BackUpManager::Create() {
   return std::make_unique<BackUpManager>();
 }
 
-void BackUpManager::SetFactory(std::function<std::unique_ptr<BackUpManager>()> factory) { Factory() = std::move(factory); }
+void BackUpManager::SetFactory(std::function<std::unique_ptr<BackUpManager>()> factory) {
+  Factory() = std::move(factory);
+}
 
 }  // namespace foundation

@@ -31,14 +31,14 @@ void DataKeyCollectionFromJson(const Json& json, std::map<E, std::string>& colle
 }  // namespace foundation
 
 // The JSON form of a key repository whose one member is its collection.
-#define KASHI_DATA_KEY_REPO_JSON(Repo, member)                          \
-  template <class Json>                                                 \
-  void to_json(Json& json, const Repo& repo) {                          \
-    json = Json::object();                                              \
-    ::foundation::DataKeyCollectionToJson(json[#member], repo.member);  \
-  }                                                                     \
-  template <class Json>                                                 \
-  void from_json(const Json& json, Repo& repo) {                        \
-    if (auto it = json.find(#member); it != json.end())                 \
-      ::foundation::DataKeyCollectionFromJson(*it, repo.member);        \
+#define KASHI_DATA_KEY_REPO_JSON(Repo, member)                         \
+  template <class Json>                                                \
+  void to_json(Json& json, const Repo& repo) {                         \
+    json = Json::object();                                             \
+    ::foundation::DataKeyCollectionToJson(json[#member], repo.member); \
+  }                                                                    \
+  template <class Json>                                                \
+  void from_json(const Json& json, Repo& repo) {                       \
+    if (auto it = json.find(#member); it != json.end())                \
+      ::foundation::DataKeyCollectionFromJson(*it, repo.member);       \
   }

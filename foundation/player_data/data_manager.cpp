@@ -114,13 +114,17 @@ const AvatarRepo& DataManager::Avatars() const {
 
 // --- personal data ---
 
-std::string DataManager::PlayerName() const { return PrefManager::LoadString(Key(PlayerPersonalDataType::name), ""); }
+std::string DataManager::PlayerName() const {
+  return PrefManager::LoadString(Key(PlayerPersonalDataType::name), "");
+}
 void DataManager::SetPlayerName(const std::string& value) {
   _playerDataModel.personalData.name = value;
   PrefManager::SaveString(Key(PlayerPersonalDataType::name), value);
 }
 
-int DataManager::PlayerScore() const { return PrefManager::LoadInt(Key(PlayerPersonalDataType::score), 0); }
+int DataManager::PlayerScore() const {
+  return PrefManager::LoadInt(Key(PlayerPersonalDataType::score), 0);
+}
 void DataManager::SetPlayerScore(int value) {
   _playerDataModel.personalData.score = value;
   PrefManager::SaveInt(Key(PlayerPersonalDataType::score), value);
@@ -169,14 +173,18 @@ void DataManager::SetPlayerAvatarFrameKey(const std::string& value) {
 
 // --- inventory ---
 
-int DataManager::PlayerCoin() const { return PrefManager::LoadInt(Key(PlayerInventoryDataType::coin), 0); }
+int DataManager::PlayerCoin() const {
+  return PrefManager::LoadInt(Key(PlayerInventoryDataType::coin), 0);
+}
 void DataManager::SetPlayerCoin(int value) {
   _playerDataModel.inventoryData.coin = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::coin), value);
   OnAfterPlayerCoinSet.Invoke();
 }
 
-int DataManager::PlayerStar() const { return PrefManager::LoadInt(Key(PlayerInventoryDataType::star), 0); }
+int DataManager::PlayerStar() const {
+  return PrefManager::LoadInt(Key(PlayerInventoryDataType::star), 0);
+}
 void DataManager::SetPlayerStar(int value) {
   _playerDataModel.inventoryData.star = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::star), value);
@@ -227,14 +235,18 @@ void DataManager::SetPlayerPlusOnePowerup(int value) {
   OnAfterPlusOnePowerupSet.Invoke();
 }
 
-int DataManager::PlayerHeart() const { return PrefManager::LoadInt(Key(PlayerInventoryDataType::heart), 0); }
+int DataManager::PlayerHeart() const {
+  return PrefManager::LoadInt(Key(PlayerInventoryDataType::heart), 0);
+}
 void DataManager::SetPlayerHeart(int value) {
   _playerDataModel.inventoryData.heart = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::heart), value);
   OnPlayerHeartChange.Invoke();
 }
 
-int64_t DataManager::UnlimitedHeartTime() const { return LoadEndTime(Key(PlayerInventoryDataType::unlimitedHeart)); }
+int64_t DataManager::UnlimitedHeartTime() const {
+  return LoadEndTime(Key(PlayerInventoryDataType::unlimitedHeart));
+}
 void DataManager::SetUnlimitedHeartTime(int64_t value) {
   _playerDataModel.inventoryData.unlimitedHeartTime = value;
   PrefManager::SaveLong(Key(PlayerInventoryDataType::unlimitedHeart), value);
@@ -250,13 +262,17 @@ void DataManager::SetUnlimitedPlusOneTime(int64_t value) {
   OnPlayerUnlimitedPlusOneActivated.Invoke();
 }
 
-int DataManager::YaldaCurrency() const { return PrefManager::LoadInt(Key(PlayerInventoryDataType::yaldaCurrency), 0); }
+int DataManager::YaldaCurrency() const {
+  return PrefManager::LoadInt(Key(PlayerInventoryDataType::yaldaCurrency), 0);
+}
 void DataManager::SetYaldaCurrency(int value) {
   _playerDataModel.inventoryData.yaldaCurrency = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::yaldaCurrency), value);
 }
 
-int DataManager::YaldaLevel() const { return PrefManager::LoadInt(Key(PlayerInventoryDataType::yaldaLevel), 0); }
+int DataManager::YaldaLevel() const {
+  return PrefManager::LoadInt(Key(PlayerInventoryDataType::yaldaLevel), 0);
+}
 void DataManager::SetYaldaLevel(int value) {
   _playerDataModel.inventoryData.yaldaLevel = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::yaldaLevel), value);
@@ -285,7 +301,8 @@ std::string DataManager::RoomFlagKey(PlayerStoryDataType kind, int roomNumber) c
 }
 
 std::string DataManager::TaskStepKey(int roomNumber, int stepNumber) const {
-  return Key(PlayerStoryDataType::TaskScenario) + std::to_string(roomNumber) + "-" + std::to_string(stepNumber);
+  return Key(PlayerStoryDataType::TaskScenario) + std::to_string(roomNumber) + "-" +
+         std::to_string(stepNumber);
 }
 
 std::vector<bool> DataManager::LoadRoomFlags(PlayerStoryDataType kind) const {
@@ -374,7 +391,8 @@ void DataManager::ClearPlayerRoomOutroData(int roomNumber) {
 
 // --- purchased avatars and frames ---
 
-std::vector<std::string>& DataManager::PurchasedSet(std::optional<std::vector<std::string>>& kept, const char* key) {
+std::vector<std::string>& DataManager::PurchasedSet(std::optional<std::vector<std::string>>& kept,
+                                                    const char* key) {
   if (!kept) {
     kept.emplace();
     std::string text = PrefManager::LoadString(key, "");
@@ -428,12 +446,16 @@ void DataManager::SaveSfxSettingData(bool active) {
   PrefManager::SaveBool(SfxSettingKey, active);
   OnSfxSettingValueChanged.Invoke();
 }
-bool DataManager::LoadSfxSettingData() const { return PrefManager::LoadBool(SfxSettingKey, true); }
+bool DataManager::LoadSfxSettingData() const {
+  return PrefManager::LoadBool(SfxSettingKey, true);
+}
 
 void DataManager::SaveMusicSettingData(bool active) {
   PrefManager::SaveBool(MusicSettingKey, active);
   OnMusicSettingValueChanged.Invoke();
 }
-bool DataManager::LoadMusicSettingData() const { return PrefManager::LoadBool(MusicSettingKey, true); }
+bool DataManager::LoadMusicSettingData() const {
+  return PrefManager::LoadBool(MusicSettingKey, true);
+}
 
 }  // namespace foundation

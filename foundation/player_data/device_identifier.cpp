@@ -8,7 +8,11 @@ std::function<std::string()>& Source() {
 }
 }  // namespace
 
-std::string DeviceIdentifier::Get() { return Source() ? Source()() : std::string(); }
-void DeviceIdentifier::SetSource(std::function<std::string()> source) { Source() = std::move(source); }
+std::string DeviceIdentifier::Get() {
+  return Source() ? Source()() : std::string();
+}
+void DeviceIdentifier::SetSource(std::function<std::string()> source) {
+  Source() = std::move(source);
+}
 
 }  // namespace foundation

@@ -7,16 +7,25 @@
 #include "foundation/utils/enum_utils.h"
 
 namespace foundation {
-enum class PlayerPersonalDataType { name = 0, score = 1, uniqueId = 2, AvatarKey = 3, AvatarFrame = 4, phoneNumber = 5 };
+enum class PlayerPersonalDataType {
+  name = 0,
+  score = 1,
+  uniqueId = 2,
+  AvatarKey = 3,
+  AvatarFrame = 4,
+  phoneNumber = 5
+};
 }  // namespace foundation
 
 template <>
 struct foundation::EnumTraits<foundation::PlayerPersonalDataType> {
   using E = PlayerPersonalDataType;
-  static constexpr std::array entries{
-      EnumEntry<E>{E::name, "name"},           EnumEntry<E>{E::score, "score"},
-      EnumEntry<E>{E::uniqueId, "uniqueId"},   EnumEntry<E>{E::AvatarKey, "AvatarKey"},
-      EnumEntry<E>{E::AvatarFrame, "AvatarFrame"}, EnumEntry<E>{E::phoneNumber, "phoneNumber"}};
+  static constexpr std::array entries{EnumEntry<E>{E::name, "name"},
+                                      EnumEntry<E>{E::score, "score"},
+                                      EnumEntry<E>{E::uniqueId, "uniqueId"},
+                                      EnumEntry<E>{E::AvatarKey, "AvatarKey"},
+                                      EnumEntry<E>{E::AvatarFrame, "AvatarFrame"},
+                                      EnumEntry<E>{E::phoneNumber, "phoneNumber"}};
 };
 
 namespace foundation {

@@ -18,10 +18,11 @@ enum class PlayerStoryDataType {
 template <>
 struct foundation::EnumTraits<foundation::PlayerStoryDataType> {
   using E = PlayerStoryDataType;
-  static constexpr std::array entries{EnumEntry<E>{E::TaskScenario, "TaskScenario"},
-                                      EnumEntry<E>{E::ActiveTaskScenarioRoom, "ActiveTaskScenarioRoom"},
-                                      EnumEntry<E>{E::TaskScenarioIntroScenario, "TaskScenarioIntroScenario"},
-                                      EnumEntry<E>{E::TaskScenarioOutroScenario, "TaskScenarioOutroScenario"}};
+  static constexpr std::array entries{
+      EnumEntry<E>{E::TaskScenario, "TaskScenario"},
+      EnumEntry<E>{E::ActiveTaskScenarioRoom, "ActiveTaskScenarioRoom"},
+      EnumEntry<E>{E::TaskScenarioIntroScenario, "TaskScenarioIntroScenario"},
+      EnumEntry<E>{E::TaskScenarioOutroScenario, "TaskScenarioOutroScenario"}};
 };
 
 namespace foundation {

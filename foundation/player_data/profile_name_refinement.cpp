@@ -5,7 +5,8 @@
 
 namespace foundation {
 
-std::string ProfileNameRefinement::EmptyProfileNameCheck(std::string_view profileName, std::string_view uniqueIdText) {
+std::string ProfileNameRefinement::EmptyProfileNameCheck(std::string_view profileName,
+                                                         std::string_view uniqueIdText) {
   if (!profileName.empty()) return std::string(profileName);
   // An id shorter than five characters shows whole rather than failing.
   std::u32string id = utf8::Decode(uniqueIdText);

@@ -11,7 +11,9 @@
 
 namespace foundation {
 namespace {
-engine::PrefsStore& Store() { return engine::World::Current().prefs(); }
+engine::PrefsStore& Store() {
+  return engine::World::Current().prefs();
+}
 }  // namespace
 
 std::string PrefManager::_allPrefKeyTypePairs;
@@ -27,7 +29,8 @@ void PrefManager::InitializeData() {
   } catch (const std::exception& e) {
     // An unreadable registry must not make every later save fail. Starting empty, each key registers
     // itself again at its next save.
-    engine::Debug::LogWarning(std::string("The preference key registry is unreadable and starts empty: ") + e.what());
+    engine::Debug::LogWarning(std::string("The preference key registry is unreadable and starts empty: ") +
+                              e.what());
     _prefKeyTypePairCollection.Clear();
   }
   _initializedData = true;
@@ -75,7 +78,9 @@ void PrefManager::SaveLong(const std::string& key, int64_t value) {
   Store().Save();
 }
 
-int PrefManager::LoadInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+int PrefManager::LoadInt(const std::string& key, int defaultValue) {
+  return Store().GetInt(key, defaultValue);
+}
 
 float PrefManager::LoadFloat(const std::string& key, float defaultValue) {
   return Store().GetFloat(key, defaultValue);
@@ -108,7 +113,9 @@ void PrefManager::DeleteAllData() {
   Store().Save();
 }
 
-bool PrefManager::HasData(const std::string& key) { return Store().HasKey(key); }
+bool PrefManager::HasData(const std::string& key) {
+  return Store().HasKey(key);
+}
 
 std::string PrefManager::GetAllPrefKeyTypePairs() {
   InitializeData();

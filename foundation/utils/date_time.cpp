@@ -20,7 +20,9 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
 
 constexpr int64_t kDaysFromYearOneToUnix = 719162;
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
@@ -29,16 +31,19 @@ int DaysInMonth(int y, int m) {
 }  // namespace
 
 DateTime::DateTime(int64_t ticks, DateTimeKind kind) : _ticks(ticks), _kind(kind) {
-  if (ticks < 0 || ticks > MaxTicks) throw std::out_of_range("ticks out of the calendar's range: " + std::to_string(ticks));
+  if (ticks < 0 || ticks > MaxTicks)
+    throw std::out_of_range("ticks out of the calendar's range: " + std::to_string(ticks));
 }
 
-DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) {
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                             DateTimeKind kind) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
       hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-    throw std::out_of_range("Year, Month, Day, Hour, Minute and Second parameters describe an unrepresentable DateTime.");
+    throw std::out_of_range(
+        "Year, Month, Day, Hour, Minute and Second parameters describe an unrepresentable DateTime.");
   int64_t days = DaysFromCivil(year, month, day) + kDaysFromYearOneToUnix;
-  return DateTime(days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
-                      second * TimeSpan::TicksPerSecond,
+  return DateTime(days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
+                      minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond,
                   kind);
 }
 
@@ -53,7 +58,8 @@ DateTime DateTime::Now() {
   std::time_t seconds = static_cast<std::time_t>((utc.Ticks() - UnixEpochTicks) / TimeSpan::TicksPerSecond);
   std::tm local{};
   localtime_r(&seconds, &local);
-  return DateTime(utc.Ticks() + static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond, DateTimeKind::Local);
+  return DateTime(utc.Ticks() + static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond,
+                  DateTimeKind::Local);
 }
 
 DateTime::Civil DateTime::CivilDate() const {
@@ -69,15 +75,23 @@ DateTime::Civil DateTime::CivilDate() const {
   return {y, m, d};
 }
 
-int DateTime::Year() const { return CivilDate().year; }
-int DateTime::Month() const { return CivilDate().month; }
-int DateTime::Day() const { return CivilDate().day; }
+int DateTime::Year() const {
+  return CivilDate().year;
+}
+int DateTime::Month() const {
+  return CivilDate().month;
+}
+int DateTime::Day() const {
+  return CivilDate().day;
+}
 
 foundation::DayOfWeek DateTime::DayOfWeek() const {
   // 0001-01-01 was a Monday.
   return static_cast<foundation::DayOfWeek>((_ticks / TimeSpan::TicksPerDay + 1) % 7);
 }
 
-DateTime DateTime::Date() const { return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind); }
+DateTime DateTime::Date() const {
+  return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind);
+}
 
 }  // namespace foundation

@@ -17,13 +17,15 @@ void DateTimeWrapper::SetDateTime(int y, int mo, int d, int h, int mi, int s) {
   second = s;
 }
 
-DateTime DateTimeWrapper::GetDateTime() const { return DateTime::FromParts(year, month, day, hour, minute, second); }
+DateTime DateTimeWrapper::GetDateTime() const {
+  return DateTime::FromParts(year, month, day, hour, minute, second);
+}
 
 std::string DateTimeWrapper::ToString() const {
   DateTime value = GetDateTime();
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", value.Year(), value.Month(), value.Day(),
-                value.Hour(), value.Minute(), value.Second());
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", value.Year(), value.Month(),
+                value.Day(), value.Hour(), value.Minute(), value.Second());
   return buffer;
 }
 

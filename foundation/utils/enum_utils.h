@@ -42,7 +42,8 @@ class EnumUtils {
   // Throws std::logic_error when the exclusions leave nothing.
   static T GetRandomEnumExcluding(const std::vector<T>& excluded) {
     std::vector<T> values = Values();
-    std::erase_if(values, [&](T v) { return std::find(excluded.begin(), excluded.end(), v) != excluded.end(); });
+    std::erase_if(values,
+                  [&](T v) { return std::find(excluded.begin(), excluded.end(), v) != excluded.end(); });
     if (values.empty()) throw std::logic_error("No available values to select from.");
     return values[Random::Range(0, static_cast<int>(values.size()))];
   }

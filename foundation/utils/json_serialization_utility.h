@@ -93,15 +93,14 @@ class JsonSerializationUtility {
 #define KASHI_JSON_MEMBER_TO(member) nlohmann_json_j[#member] = nlohmann_json_t.member;
 #define KASHI_JSON_MEMBER_FROM(member) \
   ::foundation::JsonSerializationUtility::ReadMember(nlohmann_json_j, #member, nlohmann_json_t.member);
-#define KASHI_JSON_RECORD(Type, ...)                                                       \
-  template <class BasicJsonType>                                                           \
-  void to_json(BasicJsonType& nlohmann_json_j, const Type& nlohmann_json_t) {              \
-    nlohmann_json_j = BasicJsonType::object();                                             \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KASHI_JSON_MEMBER_TO, __VA_ARGS__))           \
-  }                                                                                        \
-  template <class BasicJsonType>                                                           \
-  void from_json(const BasicJsonType& nlohmann_json_j, Type& nlohmann_json_t) {            \
-    if (!nlohmann_json_j.is_object())                                                      \
-      throw std::invalid_argument("a JSON object was expected for " #Type);                \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KASHI_JSON_MEMBER_FROM, __VA_ARGS__))         \
+#define KASHI_JSON_RECORD(Type, ...)                                                                        \
+  template <class BasicJsonType>                                                                            \
+  void to_json(BasicJsonType& nlohmann_json_j, const Type& nlohmann_json_t) {                               \
+    nlohmann_json_j = BasicJsonType::object();                                                              \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KASHI_JSON_MEMBER_TO, __VA_ARGS__))                            \
+  }                                                                                                         \
+  template <class BasicJsonType>                                                                            \
+  void from_json(const BasicJsonType& nlohmann_json_j, Type& nlohmann_json_t) {                             \
+    if (!nlohmann_json_j.is_object()) throw std::invalid_argument("a JSON object was expected for " #Type); \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KASHI_JSON_MEMBER_FROM, __VA_ARGS__))                          \
   }

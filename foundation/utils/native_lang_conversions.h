@@ -24,7 +24,8 @@ struct ClassHandle {
 class NativeLangConversions {
  public:
   static constexpr std::string_view GameModuleName = "Kashi";
-  static constexpr std::string_view GameModuleIdentity = "Kashi, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+  static constexpr std::string_view GameModuleIdentity =
+      "Kashi, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
   template <class Base>
   static std::string ConvertTypeToString(const ClassHandle<Base>& type) {

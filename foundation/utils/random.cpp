@@ -25,6 +25,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
   return std::clamp(static_cast<float>(value), lo, hi);
 }
 
-void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(uint32_t seed) {
+  Generator().seed(seed);
+}
 
 }  // namespace foundation

@@ -28,10 +28,18 @@ constexpr std::string_view kAll = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRS
 
 }  // namespace
 
-std::string RandomGenerationUtils::GenerateRandomString(int length) { return Draw(length, kAll); }
-std::string RandomGenerationUtils::GenerateRandomStringByNums(int length) { return Draw(length, kDigits); }
-std::string RandomGenerationUtils::GenerateRandomStringByAlphabet(int length) { return Draw(length, kLetters); }
-std::string RandomGenerationUtils::GenerateRandomStringBySmallAlphabet(int length) { return Draw(length, kSmall); }
+std::string RandomGenerationUtils::GenerateRandomString(int length) {
+  return Draw(length, kAll);
+}
+std::string RandomGenerationUtils::GenerateRandomStringByNums(int length) {
+  return Draw(length, kDigits);
+}
+std::string RandomGenerationUtils::GenerateRandomStringByAlphabet(int length) {
+  return Draw(length, kLetters);
+}
+std::string RandomGenerationUtils::GenerateRandomStringBySmallAlphabet(int length) {
+  return Draw(length, kSmall);
+}
 std::string RandomGenerationUtils::GenerateRandomStringByCapitalAlphabet(int length) {
   return Draw(length, kCapital);
 }

@@ -23,14 +23,15 @@ bool IsLatinTokenChar(char32_t c) {
          c == '-' || c == '_' || c == ':' || c == '.';
 }
 
-bool IsPersianTokenChar(char32_t c) { return c >= 0x0600 && c <= 0x06FF; }
+bool IsPersianTokenChar(char32_t c) {
+  return c >= 0x0600 && c <= 0x06FF;
+}
 
 // Zero code points of the decimal digit ranges of the Basic Multilingual Plane; each range holds ten.
-constexpr char32_t kDigitZeros[] = {0x0030, 0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6, 0x0B66,
-                                    0x0BE6, 0x0C66, 0x0CE6, 0x0D66, 0x0DE6, 0x0E50, 0x0ED0, 0x0F20, 0x1040,
-                                    0x1090, 0x17E0, 0x1810, 0x1946, 0x19D0, 0x1A80, 0x1A90, 0x1B50, 0x1BB0,
-                                    0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0, 0xAA50, 0xABF0,
-                                    0xFF10};
+constexpr char32_t kDigitZeros[] = {
+    0x0030, 0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6, 0x0B66, 0x0BE6, 0x0C66, 0x0CE6, 0x0D66,
+    0x0DE6, 0x0E50, 0x0ED0, 0x0F20, 0x1040, 0x1090, 0x17E0, 0x1810, 0x1946, 0x19D0, 0x1A80, 0x1A90, 0x1B50,
+    0x1BB0, 0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0, 0xAA50, 0xABF0, 0xFF10};
 
 bool IsDecimalDigit(char32_t c) {
   return std::any_of(std::begin(kDigitZeros), std::end(kDigitZeros),
@@ -116,7 +117,8 @@ std::string RtlUtils::ReverseStringWithCommas(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     auto comma = text.find(',', start);
-    pieces.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    pieces.push_back(
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

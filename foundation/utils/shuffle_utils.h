@@ -12,7 +12,8 @@ class ShuffleUtils {
   template <class T>
   static void ShuffleList(std::vector<T>& list) {
     std::mt19937 generator{std::random_device{}()};
-    ShuffleList(list, [&generator](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); });
+    ShuffleList(list,
+                [&generator](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); });
   }
 
   // The same with the draws taken from `drawBelow(n)`, which returns an index in [0, n).

@@ -10,7 +10,8 @@ std::shared_ptr<engine::Sprite> UIUtilities::CreateCompositeSprite(const engine:
                                                                    int columns, int parts) {
   int64_t cells = rows > 0 && columns > 0 ? static_cast<int64_t>(rows) * columns : 0;
   if (parts <= 0 || parts > cells)
-    throw std::invalid_argument("The number of parts to show must be between 1 and " + std::to_string(cells) + ".");
+    throw std::invalid_argument("The number of parts to show must be between 1 and " + std::to_string(cells) +
+                                ".");
   const int width = texture.width, height = texture.height;
   if (width < 0 || height < 0 || texture.pixels.size() != static_cast<std::size_t>(width) * height)
     throw std::invalid_argument("The texture's pixels do not match its size.");
