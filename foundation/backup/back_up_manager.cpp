@@ -10,10 +10,11 @@ std::function<std::unique_ptr<BackUpManager>()>& Factory() {
 }
 }  // namespace
 
-void BackUpManager::BackupAllLocalData() {}
+engine::Task<> BackUpManager::BackupAllLocalData() { co_return; }
 
-void BackUpManager::RestoreAllLocalData() {
+engine::Task<> BackUpManager::RestoreAllLocalData() {
   throw std::runtime_error("No cloud copy of the player data is available.");
+  co_return;
 }
 
 std::unique_ptr<BackUpManager> BackUpManager::Create() {

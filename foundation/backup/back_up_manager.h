@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/engine/task.h"
+
 namespace foundation {
 
 // The cloud copy of the player data. This body is the game without a server: there is nothing to
@@ -11,10 +13,10 @@ class BackUpManager {
  public:
   virtual ~BackUpManager() = default;
   // Uploads every registered preference key; offline it completes without sending anything.
-  virtual void BackupAllLocalData();
-  // Writes the cloud copy back into the preferences store. Throws std::runtime_error when no copy is
-  // available, before anything is written.
-  virtual void RestoreAllLocalData();
+  virtual engine::Task<> BackupAllLocalData();
+  // Writes the cloud copy back into the preferences store. Fails with std::runtime_error when no copy
+  // is available, before anything is written.
+  virtual engine::Task<> RestoreAllLocalData();
 
   static std::unique_ptr<BackUpManager> Create();
   static void SetFactory(std::function<std::unique_ptr<BackUpManager>()> factory);

@@ -1,26 +1,22 @@
 #include "foundation/player_data/data_manager.h"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
 #include "foundation/player_data/device_identifier.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/utils/format_error.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace foundation {
 namespace {
 
-// A configuration asset by key, read blocking from the asset folder.
 template <class T>
-T LoadConfigAsset(const std::string& key) {
-  std::string path = std::string(KASHI_ASSET_DIR) + "/config/" + key + ".json";
-  std::ifstream file(path);
-  if (!file) throw std::runtime_error("configuration asset \"" + key + "\" not found at " + path);
-  return nlohmann::json::parse(file).get<T>();
+std::shared_ptr<const T> LoadConfigAsset(const std::string& key) {
+  return engine::World::Current().assets().Load<T>(key);
 }
 
 // A stored end time that cannot be read would otherwise fail every read of it for good (the hearts

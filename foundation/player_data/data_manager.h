@@ -35,7 +35,7 @@ class DataManager {
   DataManager(const DataManager&) = delete;
   DataManager& operator=(const DataManager&) = delete;
 
-  // Loads the key repositories, the room catalogue and the avatars, and fills the model. Once.
+  // Loads the key repositories, the room catalogue and the avatars (blocking), and fills the model. Once.
   void Initialize();
   bool Initialized() const { return _initialized; }
   foundation::PlayerDataModel& PlayerDataModel();
@@ -148,13 +148,14 @@ class DataManager {
   std::vector<std::string>& PurchasedSet(std::optional<std::vector<std::string>>& kept, const char* key);
   void StorePurchasedSet(const std::vector<std::string>& set, const char* key);
 
-  std::optional<PlayerPersonalDataKeyRepo> _playerPersonalDataKeyRepo;
-  std::optional<PlayerInventoryDataKeyRepo> _playerInventoryDataKeyRepo;
-  std::optional<PlayerStoryDataKeyRepo> _playerStoryDataKeyRepo;
+  // Configuration assets, held (and so kept loaded) for the life of this generation of the data.
+  std::shared_ptr<const PlayerPersonalDataKeyRepo> _playerPersonalDataKeyRepo;
+  std::shared_ptr<const PlayerInventoryDataKeyRepo> _playerInventoryDataKeyRepo;
+  std::shared_ptr<const PlayerStoryDataKeyRepo> _playerStoryDataKeyRepo;
   foundation::PlayerDataModel _playerDataModel;
-  std::optional<GameTaskScenarioRepo> _gameTaskScenarioRepo;
+  std::shared_ptr<const GameTaskScenarioRepo> _gameTaskScenarioRepo;
   bool _initialized = false;
-  std::optional<AvatarRepo> _avatarRepo;
+  std::shared_ptr<const AvatarRepo> _avatarRepo;
   std::optional<std::vector<std::string>> _purchasedAvatars;
   std::optional<std::vector<std::string>> _purchasedFrames;
 };

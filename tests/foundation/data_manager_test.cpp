@@ -136,7 +136,7 @@ TEST_F(DataManagerTest, EachSetterRaisesExactlyItsNotificationAfterTheStoreHolds
       {"room", [&] { data.SetActiveScenarioRoomNumber(1); }, nullptr,
        [&] { return data.ActiveScenarioRoomNumber() == 1; }},
       {"intro", [&] { data.SetTaskScenarioIntroScenarios({true}); }, nullptr,
-       [&] { return data.TaskScenarioIntroScenarios()[0]; }},
+       [&]() -> bool { return data.TaskScenarioIntroScenarios()[0]; }},
       {"steps",
        [&] {
          data.SetPlayerTaskScenarios({{1, 0, 2}});
