@@ -10,7 +10,9 @@ std::function<std::unique_ptr<BackUpManager>()>& Factory() {
 }
 }  // namespace
 
-engine::Task<> BackUpManager::BackupAllLocalData() { co_return; }
+engine::Task<> BackUpManager::BackupAllLocalData() {
+  co_return;
+}
 
 engine::Task<> BackUpManager::RestoreAllLocalData() {
   throw std::runtime_error("No cloud copy of the player data is available.");

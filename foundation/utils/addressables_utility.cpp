@@ -5,6 +5,8 @@
 
 namespace foundation {
 
-void AddressablesUtility::ReloadAddressablesAsync() { engine::World::Current().assets().UnloadUnusedAssets(); }
+void AddressablesUtility::ReloadAddressablesAsync() {
+  engine::World::Current().assets().UnloadUnusedAssets();
+}
 
 }  // namespace foundation

@@ -11,7 +11,9 @@ class AsyncUtils {
  public:
   // Tests the condition at once, then once per frame; an exception from it ends the wait with it.
   // No time limit.
-  static engine::Task<> WaitUntil(std::function<bool()> condition) { return engine::WaitUntil(std::move(condition)); }
+  static engine::Task<> WaitUntil(std::function<bool()> condition) {
+    return engine::WaitUntil(std::move(condition));
+  }
   // round-half-even(seconds × 1000) ms, plus up to one frame; 0 completes at once. A cancelled token
   // ends the wait with engine::OperationCanceled.
   static engine::Task<> WaitForSecondsAsync(float seconds, engine::CancellationToken token = {}) {
