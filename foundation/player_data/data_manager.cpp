@@ -19,17 +19,6 @@ std::shared_ptr<const T> LoadConfigAsset(const std::string& key) {
   return engine::World::Current().assets().Load<T>(key);
 }
 
-// A stored end time that cannot be read would otherwise fail every read of it for good (the hearts
-// and the reward grants read it at start-up); it reads as absent until the next write replaces it.
-int64_t LoadEndTime(const std::string& key) {
-  try {
-    return PrefManager::LoadLong(key, 0);
-  } catch (const FormatError&) {
-    engine::Debug::LogWarning("The value under \"" + key + "\" is unreadable and is treated as absent.");
-    return 0;
-  }
-}
-
 std::vector<std::string> Unique(const std::vector<std::string>& keys) {
   std::vector<std::string> out;
   for (const auto& key : keys)
@@ -40,6 +29,19 @@ std::vector<std::string> Unique(const std::vector<std::string>& keys) {
 const char* kUsedBeforeInitialize = "DataManager is used before Initialize";
 
 }  // namespace
+
+// A stored end time that cannot be read would otherwise fail every read of it for good (the hearts
+// and the reward grants read it from start-up on); it reads as absent until the next write replaces
+// it, and is reported once.
+int64_t DataManager::LoadEndTime(const std::string& key) const {
+  try {
+    return PrefManager::LoadLong(key, 0);
+  } catch (const FormatError&) {
+    if (_reportedUnreadableKeys.insert(key).second)
+      engine::Debug::LogWarning("The value under \"" + key + "\" is unreadable and is treated as absent.");
+    return 0;
+  }
+}
 
 DataManager::DataManager() : BackUpManager(foundation::BackUpManager::Create()) {}
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,7 @@ class DataManager {
   std::vector<bool> LoadRoomFlags(PlayerStoryDataType kind) const;
   void SaveRoomFlags(PlayerStoryDataType kind, const std::vector<bool>& flags);
   void SavePaidCost(int roomNumber, int stepNumber, int paidCost);
+  int64_t LoadEndTime(const std::string& key) const;
   std::vector<std::string>& PurchasedSet(std::optional<std::vector<std::string>>& kept, const char* key);
   void StorePurchasedSet(const std::vector<std::string>& set, const char* key);
 
@@ -158,6 +160,7 @@ class DataManager {
   std::shared_ptr<const AvatarRepo> _avatarRepo;
   std::optional<std::vector<std::string>> _purchasedAvatars;
   std::optional<std::vector<std::string>> _purchasedFrames;
+  mutable std::set<std::string> _reportedUnreadableKeys;
 };
 
 }  // namespace foundation

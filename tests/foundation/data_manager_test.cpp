@@ -259,7 +259,7 @@ TEST_F(DataManagerTest, UnreadableEndTimeReadsAsAbsentWithAWarning) {
   engine::LogCapture log;
   EXPECT_EQ(data.UnlimitedHeartTime(), 0);
   EXPECT_EQ(data.UnlimitedHeartTime(), 0);
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << "reported once, not at every read";
   EXPECT_TRUE(log.Contains("PlayerUnlimitedHeartTime"));
   EXPECT_THROW(PrefManager::LoadLong("PlayerUnlimitedHeartTime", 0), foundation::FormatError);
 
