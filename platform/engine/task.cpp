@@ -333,6 +333,21 @@ void TaskScheduler::RunFrame() {
   DrainReady();
 }
 
+void TaskScheduler::StopTasksOfDoomedOwners() {
+  auto roots = _roots;
+  for (auto& root : roots) {
+    if (root->ended || root->running > 0 || !root->hasOwner) continue;
+    Object* owner = root->owner.Get();
+    if (!owner) {
+      Stop(*root);
+      continue;
+    }
+    bool doomed = owner->IsDestroyRequested();
+    if (auto* c = dynamic_cast<Component*>(owner)) doomed = doomed || c->gameObject().IsDestroyRequested();
+    if (doomed) Stop(*root);
+  }
+}
+
 void TaskScheduler::Shutdown() {
   _shutdown = true;
   while (!_roots.empty()) {

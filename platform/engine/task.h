@@ -254,6 +254,9 @@ class TaskScheduler {
 
   // Called by the world once per frame, after Update: resumes the flows due this frame.
   void RunFrame();
+  // Ends, now, every task whose owner is about to be deleted, so that no frame outlives its owner and
+  // no local's destructor can reach a freed object. Called by the world before it deletes objects.
+  void StopTasksOfDoomedOwners();
   // World teardown: destroys every spawned task where it stands. Nothing runs afterwards.
   void Shutdown();
 

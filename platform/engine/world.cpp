@@ -228,6 +228,7 @@ void World::DetachAndDelete(GameObject* go) {
 void World::DestroyNow(GameObject* go) {
   Ref<GameObject> ref(go);
   DestroyTree(go);
+  _tasks->StopTasksOfDoomedOwners();
   if (GameObject* still = ref.Get()) DetachAndDelete(still);
 }
 
@@ -243,6 +244,7 @@ void World::ProcessDestroyQueue() {
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         Deactivate(c);
         if (c->_awoken) Call(c, [&] { c->OnDestroy(); });
+        _tasks->StopTasksOfDoomedOwners();
         auto& comps = c->gameObject()._components;
         auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
         if (it != comps.end()) comps.erase(it);

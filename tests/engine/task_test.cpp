@@ -673,12 +673,11 @@ TEST_F(TaskTest, TaskOfADestroyedOwnerNeverResumes) {
   h.Frames(3);
   EXPECT_EQ(count, 3);
   Destroy(&owner->gameObject());
-  h.Step();  // the task still runs in this frame; the owner goes at its end
+  h.Step();  // the task still runs in this frame; the owner goes at its end, and its frames with it
   EXPECT_EQ(count, 4);
-  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(destroyed, 1) << "its frame was destroyed with the owner";
   h.Frames(3);
   EXPECT_EQ(count, 4);
-  EXPECT_EQ(destroyed, 1) << "its frame was destroyed";
   EXPECT_EQ(h.world().tasks().RunningCount(), 0u);
 }
 
@@ -829,4 +828,35 @@ TEST(TaskWorldTest, WorldDestroyedWhileTasksAreSuspended) {
   h1.Cancel();
 }
 
+}  // namespace
+
+namespace {
+// A local whose destructor looks at the component that owns the flow, as RAII guards in game flows do.
+struct OwnerProbe {
+  Ref<Component> owner;
+  bool* ownerAliveAtUnwind;
+  ~OwnerProbe() { *ownerAliveAtUnwind = static_cast<bool>(owner); }
+};
+
+Task<> HoldProbeForever(Component* owner, bool* ownerAliveAtUnwind) {
+  OwnerProbe probe{owner, ownerAliveAtUnwind};
+  co_await WaitUntil([] { return false; });
+}
+
+TEST(TaskOwnership, FramesOfADestroyedOwnerEndBeforeTheOwnerIsDeleted) {
+  for (bool destroyWholeObject : {true, false}) {
+    testkit::Harness h;
+    auto* go = GameObject::Create("owner");
+    auto* owner = go->AddComponent<Component>();
+    bool aliveAtUnwind = false;
+    Spawn(owner, HoldProbeForever(owner, &aliveAtUnwind));
+    h.Step();
+    if (destroyWholeObject)
+      Destroy(go);
+    else
+      Destroy(owner);
+    h.Step();
+    EXPECT_TRUE(aliveAtUnwind) << (destroyWholeObject ? "object" : "component");
+  }
+}
 }  // namespace
