@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/game_object.h"
+#include "platform/engine/ui/layout_rebuilder.h"
 #include "platform/engine/ui/text.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ struct RectOffset {
 
 // Places the active children of its object (those without LayoutElement.ignoreLayout). Layout runs
 // every frame before raycasts and drawing, and on demand through LayoutRebuilder.
-class LayoutGroup : public Component {
+class LayoutGroup : public TrackedLayoutComponent {
  public:
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;

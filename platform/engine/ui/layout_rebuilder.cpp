@@ -103,10 +103,41 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   Apply(rect->gameObject(), 1);
 }
 
+namespace {
+std::vector<Component*>& Tracked() {
+  static std::vector<Component*> tracked;
+  return tracked;
+}
+
+int Depth(const GameObject& go) {
+  int d = 0;
+  for (const GameObject* g = go.parent(); g; g = g->parent()) ++d;
+  return d;
+}
+}  // namespace
+
+void LayoutRebuilder::Track(Component* c) { Tracked().push_back(c); }
+void LayoutRebuilder::Untrack(Component* c) { std::erase(Tracked(), c); }
+
 void LayoutRebuilder::RebuildAll(World& world) {
+  if (Tracked().empty()) return;
+  // The objects that hold layout components, parents before children: the same top-down order as a
+  // walk of the whole tree, without visiting the objects that have nothing to lay out.
+  std::vector<std::pair<int, GameObject*>> objects;
+  for (Component* c : Tracked()) {
+    GameObject& go = c->gameObject();
+    if (!go.activeInHierarchy() || go.scene() == nullptr) continue;
+    objects.push_back({Depth(go), &go});
+  }
+  std::sort(objects.begin(), objects.end());
+  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
   for (int axis = 0; axis < 2; ++axis)
-    for (Scene* scene : world.scenes().AllScenes())
-      for (auto& root : scene->rootObjects()) Apply(*root, axis);
+    for (auto& [depth, go] : objects) {
+      RectTransform* rect = &go->transform();
+      if (auto* fitter = go->GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
+        FitSize(rect, *fitter, axis);
+      if (LayoutGroup* group = Group(rect)) group->SetLayout(axis);
+    }
 }
 
 }  // namespace engine

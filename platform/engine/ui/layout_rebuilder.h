@@ -18,6 +18,18 @@ class LayoutRebuilder {
   static float GetPreferredSize(RectTransform* rect, int axis);
   static float GetFlexibleSize(RectTransform* rect, int axis);
   static bool IgnoresLayout(RectTransform* rect);
+
+  // Layout groups and fitters announce themselves, so the per-frame pass visits only their objects
+  // instead of walking every object of every scene.
+  static void Track(Component* layoutComponent);
+  static void Untrack(Component* layoutComponent);
+};
+
+// Base of the components the layout pass must visit.
+class TrackedLayoutComponent : public Component {
+ public:
+  TrackedLayoutComponent() { LayoutRebuilder::Track(this); }
+  ~TrackedLayoutComponent() override { LayoutRebuilder::Untrack(this); }
 };
 
 }  // namespace engine
