@@ -2,8 +2,8 @@
 
 namespace core_game {
 
-// The random source the level loader draws from; the game passes its shared generator, tests a
-// scripted or seeded one.
+// The random source the level loader draws from; the game passes SharedRandom (its one shared
+// generator), tests a scripted or seeded one.
 class IRandom {
  public:
   virtual ~IRandom() = default;

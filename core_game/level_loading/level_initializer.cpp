@@ -4,15 +4,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/utils/shuffle_utils.h"
+
 namespace core_game {
 namespace {
 
-// Fisher-Yates with one draw per position from the end, as the game's list shuffle does it.
-void ShuffleList(std::vector<int>& list, IRandom& random) {
-  for (int n = static_cast<int>(list.size()); n >= 2; --n)
-    std::swap(list[random.RangeInt(0, n)], list[n - 1]);
-}
-
+// As EnumUtils::GetRandomEnumExcluding, but drawing from the loader's random source.
 TileType GetRandomTileTypeExcluding(const std::vector<TileType>& exclusion, IRandom& random) {
   std::vector<TileType> available;
   for (TileType type : AllTileTypes())
@@ -126,7 +123,7 @@ void LevelInitializer::ReviseRandomizeConfig(LevelConfig& level, IRandom& random
     else
       break;
   }
-  ShuffleList(sets, random);
+  foundation::ShuffleUtils::ShuffleList(sets, [&random](int n) { return random.RangeInt(0, n); });
 }
 
 int LevelInitializer::PickCoinPairs(const LevelConfig& level, const TileRepo& tileRepo,

@@ -24,21 +24,6 @@ const char* StateName(TileState state) {
 }
 }  // namespace
 
-TileManager::Notification::Token TileManager::Notification::Add(std::function<void()> callback) {
-  _callbacks.emplace_back(_next, std::move(callback));
-  return _next++;
-}
-
-void TileManager::Notification::Remove(Token token) {
-  std::erase_if(_callbacks, [token](const auto& c) { return c.first == token; });
-}
-
-void TileManager::Notification::Invoke() const {
-  // A copy, so listeners may leave (a lucky-plant view destroyed meanwhile) while it is raised.
-  auto callbacks = _callbacks;
-  for (const auto& c : callbacks) c.second();
-}
-
 TileManager::TileManager(TileDataModelRepo& repo, ITileViewListener* listener)
     : _repo(repo), _listener(listener) {}
 

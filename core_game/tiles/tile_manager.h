@@ -7,6 +7,7 @@
 
 #include "core_game/model/tile_data_model_repo.h"
 #include "core_game/tiles/i_tile_view_listener.h"
+#include "foundation/utils/notification.h"
 
 namespace core_game {
 
@@ -34,19 +35,6 @@ struct AssignTileResult {
 // are the board's and the bars' work; this class only changes the table and tells the views.
 class TileManager {
  public:
-  // A callback list without arguments.
-  class Notification {
-   public:
-    using Token = int;
-    Token Add(std::function<void()> callback);
-    void Remove(Token token);
-    void Invoke() const;
-    size_t Count() const { return _callbacks.size(); }
-
-   private:
-    Token _next = 1;
-    std::vector<std::pair<Token, std::function<void()>>> _callbacks;
-  };
   // The view that takes a cell: moves itself onto the board, registers itself and shows the type.
   using PlaceTileFn = std::function<void(const TileStateKey& key, TileType type)>;
 
@@ -54,7 +42,7 @@ class TileManager {
   void SetListener(ITileViewListener* listener) { _listener = listener; }
 
   // Raised each time a tile is used, except by silent uses.
-  Notification OnUseTile;
+  foundation::Notification OnUseTile;
 
   // Gives the next waiting entry (the highest row first) to a new view, marks it placed, and runs the
   // first cover pass once nothing waits any more.

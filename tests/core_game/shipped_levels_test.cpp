@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core_game/level_loading/level_initializer.h"
+#include "core_game/level_loading/shared_random.h"
 #include "core_game/model/game_config.h"
 #include "core_game/model/level_repo.h"
 #include "core_game/model/tile_repo.h"
 #include "core_game/tiles/tile_manager.h"
 #include "platform/engine/log.h"
 #include "tests/core_game/solver.h"
-#include "tests/core_game/test_random.h"
 
 namespace {
 using namespace core_game;
@@ -134,7 +134,7 @@ TEST_F(ShippedLevels, CanAllBeWonWithoutPowerups) {
 }
 
 // A re-typed level is played with a new deal each time, so as shipped is not enough: each stays winnable
-// over many deals made the way the loader makes them.
+// over many deals made the way the loader makes them, from the game's shared random source.
 TEST_F(ShippedLevels, RetypedLevelsCanBeWonWhateverTheDeal) {
   int retyped = 0;
   for (size_t i = 0; i < repo->levels.size(); ++i) {
@@ -143,7 +143,8 @@ TEST_F(ShippedLevels, RetypedLevelsCanBeWonWhateverTheDeal) {
     for (unsigned seed = 0; seed < 100; ++seed) {
       SCOPED_TRACE("level " + std::to_string(i + 1) + ", deal " + std::to_string(seed));
       LevelRepo one{{repo->levels[i]}};
-      testing_support::SeededRandom random(seed);
+      foundation::Random::InitState(seed);
+      SharedRandom random;
       TileDataModelRepo state;
       const LevelConfig& dealt =
           LevelInitializer().InitializeLevel(one, 0, *tiles, *game, static_cast<int>(i), random, state);

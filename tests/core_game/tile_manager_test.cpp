@@ -86,7 +86,7 @@ TEST_F(TileManagerTest, UsingTheOnlyCoverFreesTheTileBeneathAtOnce) {
   ASSERT_FALSE(board.Interactable(3, 3, 0));
   ASSERT_FALSE(board.Interactable(5, 5, 0));  // covered twice
   int raised = 0;
-  manager.OnUseTile.Add([&] { ++raised; });
+  auto subscription = manager.OnUseTile.Subscribe([&] { ++raised; });
 
   TileMoveResult used = manager.UseTile({{4, 4}, 1}, false);
   ASSERT_TRUE(used.accepted);
@@ -118,7 +118,7 @@ TEST_F(TileManagerTest, AParkedTileCoversNothingAndCanStillBeUsed) {
 TEST_F(TileManagerTest, ATileIsUsedAtMostOnce) {
   Load({{4, 4, 1}, {3, 3, 0}, {9, 9, 0}});
   int raised = 0;
-  manager.OnUseTile.Add([&] { ++raised; });
+  auto subscription = manager.OnUseTile.Subscribe([&] { ++raised; });
   ASSERT_TRUE(manager.UseTile({{4, 4}, 1}, false).accepted);
 
   engine::LogCapture log;
@@ -141,10 +141,10 @@ TEST_F(TileManagerTest, ATileIsUsedAtMostOnce) {
 TEST_F(TileManagerTest, SilentUsesRaiseNoUseNotification) {
   Load({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}});
   int a = 0, b = 0;
-  auto tokenA = manager.OnUseTile.Add([&] { ++a; });
-  manager.OnUseTile.Add([&] {
+  foundation::Subscription first = manager.OnUseTile.Subscribe([&] { ++a; });
+  foundation::Subscription second = manager.OnUseTile.Subscribe([&] {
     ++b;
-    manager.OnUseTile.Remove(tokenA);  // a listener leaving while the notification runs
+    first.Unsubscribe();  // a listener leaving while the notification runs
   });
   manager.UseTile({{0, 0}, 0}, true);
   EXPECT_EQ(a + b, 0);
