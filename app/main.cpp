@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 
 #include "content/showcase/showcase_scene.h"
 #include "platform/engine/world.h"
@@ -25,9 +26,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   platform::GameRunner runner(*options);
-  // Headless runs stay silent; a windowed game plays sound when the machine has an output.
-  auto audio = platform::OpenAudioDevice(!options->headless);
-  platform::AudioDevice::SetShared(audio.get());
+  std::unique_ptr<platform::AudioDevice> audio;
+  runner.beforeBoot = [&] {
+    // Headless runs stay silent; a windowed game plays sound when the machine has an output.
+    audio = platform::OpenAudioDevice(!options->headless);
+    platform::AudioDevice::SetShared(audio.get());
+  };
   runner.afterFrame = [&] { audio->Update(); };
   const int code = runner.Run([](engine::World& world) {
     RegisterScenes(world.scenes());

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -59,8 +61,27 @@ int TouchPointer(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0xf
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::string& error) {
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  const bool asked = requested && *requested;
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  std::error_code ec;
+  // Nothing to show a window on: say so before SDL tries every driver (and prints their complaints).
+  if (!asked && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !std::filesystem::exists("/dev/dri/card0", ec)) {
+    error = "DISPLAY and WAYLAND_DISPLAY are not set";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
+    return nullptr;
+  }
+  // SDL falls back to drivers that show nothing; they count only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!asked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display server answered";
     return nullptr;
   }
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
@@ -91,7 +112,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::s
     error = SDL_GetError();
     return nullptr;
   }
-  if (w->_gpu) w->_compositor = std::make_unique<SdlCompositor>(w->_renderer);
+  if (w->_gpu)
+    w->_compositor = std::make_unique<SdlCompositor>(w->_renderer);
+  else
+    w->_software = std::make_unique<PixmanCompositor>();
   w->_text = &TextRenderer::Shared();
   engine::Debug::Log("window " + std::to_string(width) + "x" + std::to_string(height) + ", drawing: " + w->_backend);
   return w;
@@ -184,7 +208,7 @@ void DesktopWindow::Render(engine::World& world) {
     if (_frame && SDL_LockTexture(_frame, nullptr, &pixels, &pitch) == 0) {
       // pixman draws straight into the texture's memory.
       SoftwareSurface surface(vp.surfaceWidth, vp.surfaceHeight, static_cast<uint32_t*>(pixels), pitch);
-      PixmanCompositor::Render(surface.image(), commands);
+      _software->Render(surface.image(), commands);
       SDL_UnlockTexture(_frame);
       SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
       SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);

@@ -17,6 +17,7 @@ class World;
 namespace platform {
 
 class SdlCompositor;
+class PixmanCompositor;
 class TextRenderer;
 
 // The desktop window: a portrait view of the canvas, scaled to fit the window, and the source of the
@@ -47,6 +48,7 @@ class DesktopWindow : public Renderer {
   int _frameW = 0, _frameH = 0;
   bool _gpu = false;
   std::unique_ptr<SdlCompositor> _compositor;
+  std::unique_ptr<PixmanCompositor> _software;
   TextRenderer* _text = nullptr;
   std::string _backend;
 };

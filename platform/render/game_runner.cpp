@@ -95,6 +95,7 @@ int GameRunner::Run(const std::function<void(engine::World&)>& boot) {
       shotFailed = true;
   };
 
+  if (beforeBoot) beforeBoot();
   boot(_world);
 
   const double frameTime = 1.0 / std::max(1, _options.targetFrameRate);

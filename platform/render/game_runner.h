@@ -28,6 +28,8 @@ class GameRunner {
   int Run(const std::function<void(engine::World&)>& boot);
 
   engine::World& world() { return _world; }
+  // Called once the data folder, assets and window are ready, before `boot` (to open the sound device).
+  std::function<void()> beforeBoot;
   // Called after every frame (the audio device's pump, for one).
   std::function<void()> afterFrame;
   // Frames stepped so far.

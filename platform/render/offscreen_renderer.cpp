@@ -15,7 +15,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, TextRenderer& text)
 
 void OffscreenRenderer::Render(engine::World& world) {
   auto commands = BuildDrawList(engine::CollectDrawOrder(world), viewport(), _text);
-  PixmanCompositor::Render(_surface.image(), commands, background);
+  _compositor.Render(_surface.image(), commands, background);
   _text.EndFrame();
 }
 

@@ -19,12 +19,14 @@ class OffscreenRenderer : public Renderer {
   Viewport viewport() const override { return Viewport::Fit(_surface.width(), _surface.height()); }
   const SoftwareSurface& surface() const { return _surface; }
   bool WritePng(const std::string& path) const;
+  const PixmanCompositor& compositor() const { return _compositor; }
 
   engine::Color background = engine::Color::Black();
 
  private:
   SoftwareSurface _surface;
   TextRenderer& _text;
+  PixmanCompositor _compositor;
 };
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <tuple>
 
 #include "platform/render/text_renderer.h"
 
@@ -60,7 +62,84 @@ void SetInverseTransform(pixman_image_t* image, const Affine& toDevice) {
 
 pixman_point_fixed_t Fixed(Vec2 p) { return {pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)}; }
 
+// A picture resampled for one size takes at most this much memory (a full 1080 × 1920 screen).
+constexpr size_t kMaxResampledPixels = 1080 * 1920;
+// All resampled copies together.
+constexpr size_t kResampledBudget = 24u << 20;  // pixels, ~96 MB
+
+// Lays `picture` (sampled at box + offset - box origin, i.e. from (srcX, srcY)) over the box of the
+// target, tinted by `color` and cut by `coverage` when given.
+void CompositePicture(pixman_image_t* target, pixman_image_t* picture, pixman_image_t* coverage, const PixelRect& box,
+                      int srcX, int srcY, const engine::Color& tint) {
+  const pixman_color_t color = Premultiplied(tint);
+  const bool white = tint.r >= 1 && tint.g >= 1 && tint.b >= 1;
+  const bool opaque = tint.a >= 1;
+  if (white && (opaque || !coverage)) {
+    ImageRef alpha;
+    if (!opaque) {
+      const pixman_color_t a{0, 0, 0, color.alpha};
+      alpha = ImageRef(pixman_image_create_solid_fill(&a));
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, picture, coverage ? coverage : alpha.image, target, srcX, srcY, 0, 0,
+                             box.x, box.y, box.width, box.height);
+    return;
+  }
+  // A coloured tint multiplies each channel: the picture is tinted into a scratch box first (a
+  // component-alpha mask multiplies per channel), then laid over the target.
+  ImageRef tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0));
+  ImageRef tintMask(pixman_image_create_solid_fill(&color));
+  pixman_image_set_component_alpha(tintMask.image, 1);
+  pixman_image_composite32(PIXMAN_OP_SRC, picture, tintMask.image, tinted.image, srcX, srcY, 0, 0, 0, 0, box.width,
+                           box.height);
+  pixman_image_composite32(PIXMAN_OP_OVER, tinted.image, coverage, target, 0, 0, 0, 0, box.x, box.y, box.width,
+                           box.height);
+}
+
 }  // namespace
+
+bool PixmanCompositor::ScaledKey::operator<(const ScaledKey& o) const {
+  return std::tie(texture, x, y, w, h, toW, toH) < std::tie(o.texture, o.x, o.y, o.w, o.h, o.toW, o.toH);
+}
+
+const uint32_t* PixmanCompositor::Resampled(const DrawCommand& cmd, int toW, int toH) {
+  const ScaledKey key{cmd.texture.get(), cmd.region.x, cmd.region.y, cmd.region.width, cmd.region.height, toW, toH};
+  auto it = _scaled.find(key);
+  if (it != _scaled.end() && it->second.owner.lock() != cmd.texture) {
+    _scaledPixels -= it->second.pixels.size();
+    _scaled.erase(it);
+    it = _scaled.end();
+  }
+  if (it == _scaled.end()) {
+    Scaled copy{cmd.texture, std::vector<uint32_t>(static_cast<size_t>(toW) * toH), 0};
+    const engine::Texture& tex = *cmd.texture;
+    auto* first = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width + cmd.region.x;
+    ImageRef src(pixman_image_create_bits(PIXMAN_a8r8g8b8, cmd.region.width, cmd.region.height, first, tex.width * 4));
+    ImageRef dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, toW, toH, copy.pixels.data(), toW * 4));
+    const double sx = static_cast<double>(cmd.region.width) / toW, sy = static_cast<double>(cmd.region.height) / toH;
+    pixman_f_transform ft;
+    pixman_f_transform_init_scale(&ft, sx, sy);
+    pixman_transform t;
+    pixman_transform_from_pixman_f_transform(&t, &ft);
+    pixman_image_set_transform(src.image, &t);
+    pixman_image_set_repeat(src.image, PIXMAN_REPEAT_PAD);
+    // Made once, so it can afford a proper filter: shrinking averages every texel it covers.
+    int params = 0;
+    pixman_fixed_t* filter = pixman_filter_create_separable_convolution(
+        &params, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_LINEAR,
+        sx > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE, sy > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE, 1, 1);
+    if (filter) {
+      pixman_image_set_filter(src.image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, filter, params);
+      free(filter);
+    } else {
+      pixman_image_set_filter(src.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    }
+    pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, toW, toH);
+    _scaledPixels += copy.pixels.size();
+    it = _scaled.emplace(key, std::move(copy)).first;
+  }
+  it->second.lastUsed = _frame;
+  return it->second.pixels.data();
+}
 
 void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
   if (cmd.region.empty() || cmd.color.a <= 0) return;
@@ -94,6 +173,27 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
     box.y = static_cast<int>(std::lround(minY));
     box.width = static_cast<int>(std::lround(maxX)) - box.x;
     box.height = static_cast<int>(std::lround(maxY)) - box.y;
+    // An unflipped picture: drawn from a copy at its on-screen size, without a transform.
+    if (cmd.source == DrawCommand::Source::Texture && toDevice.a > 0 && toDevice.d > 0 && box.width > 0 &&
+        box.height > 0 && static_cast<size_t>(box.width) * box.height <= kMaxResampledPixels) {
+      const PixelRect full = box;
+      box = box.Intersect(cmd.clip).Intersect({0, 0, pixman_image_get_width(target), pixman_image_get_height(target)});
+      if (box.empty()) return;
+      const engine::Texture& tex = *cmd.texture;
+      const bool sameSize = full.width == cmd.region.width && full.height == cmd.region.height;
+      uint32_t* pixels;
+      int stride;
+      if (sameSize) {
+        pixels = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width + cmd.region.x;
+        stride = tex.width * 4;
+      } else {
+        pixels = const_cast<uint32_t*>(Resampled(cmd, full.width, full.height));
+        stride = full.width * 4;
+      }
+      ImageRef view(pixman_image_create_bits(PIXMAN_a8r8g8b8, full.width, full.height, pixels, stride));
+      CompositePicture(target, view.image, nullptr, box, box.x - full.x, box.y - full.y, cmd.color);
+      return;
+    }
   } else {
     box.x = static_cast<int>(std::floor(minX));
     box.y = static_cast<int>(std::floor(minY));
@@ -148,28 +248,7 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
       // Straight quads repeat their edge texels, so the filter does not fade the seams between the pieces
       // of a nine-slice; anything else fades to transparent at its edge, which smooths it.
       pixman_image_set_repeat(view.image, axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-      const bool white = cmd.color.r >= 1 && cmd.color.g >= 1 && cmd.color.b >= 1;
-      const bool opaque = cmd.color.a >= 1;
-      if (white && (opaque || !coverage.image)) {
-        ImageRef alpha;
-        if (!opaque) {
-          const pixman_color_t a{0, 0, 0, color.alpha};
-          alpha = ImageRef(pixman_image_create_solid_fill(&a));
-        }
-        pixman_image_t* mask = coverage.image ? coverage.image : alpha.image;
-        pixman_image_composite32(PIXMAN_OP_OVER, view.image, mask, target, box.x, box.y, 0, 0, box.x, box.y, box.width,
-                                 box.height);
-        return;
-      }
-      // A coloured tint multiplies each channel: the picture is tinted into a scratch box first (a
-      // component-alpha mask multiplies per channel), then laid over the target.
-      ImageRef tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0));
-      ImageRef tint(pixman_image_create_solid_fill(&color));
-      pixman_image_set_component_alpha(tint.image, 1);
-      pixman_image_composite32(PIXMAN_OP_SRC, view.image, tint.image, tinted.image, box.x, box.y, 0, 0, 0, 0, box.width,
-                               box.height);
-      pixman_image_composite32(PIXMAN_OP_OVER, tinted.image, coverage.image, target, 0, 0, 0, 0, box.x, box.y,
-                               box.width, box.height);
+      CompositePicture(target, view.image, coverage.image, box, box.x, box.y, cmd.color);
       return;
     }
   }
@@ -177,10 +256,28 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
 
 void PixmanCompositor::Render(pixman_image_t* target, const std::vector<DrawCommand>& commands,
                               engine::Color background) {
+  ++_frame;
   const pixman_color_t bg = Premultiplied(background);
   const pixman_box32_t all{0, 0, pixman_image_get_width(target), pixman_image_get_height(target)};
   pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &bg, 1, &all);
   for (const DrawCommand& c : commands) Draw(target, c);
+  // Copies not drawn this frame go once the budget is exceeded, oldest first; those of dead pictures
+  // go at once.
+  for (auto it = _scaled.begin(); it != _scaled.end();) {
+    if (it->second.owner.expired() || _frame - it->second.lastUsed > 600) {
+      _scaledPixels -= it->second.pixels.size();
+      it = _scaled.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (_scaledPixels > kResampledBudget) {
+    auto oldest = std::min_element(_scaled.begin(), _scaled.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    if (oldest == _scaled.end() || oldest->second.lastUsed == _frame) break;
+    _scaledPixels -= oldest->second.pixels.size();
+    _scaled.erase(oldest);
+  }
 }
 
 SoftwareSurface::SoftwareSurface(int width, int height)

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -11,12 +13,38 @@ typedef union pixman_image pixman_image_t;
 namespace platform {
 
 // Software drawing with pixman: draw commands composited, over, onto an a8r8g8b8 surface.
+//
+// Straight (unrotated) pictures land on whole pixels. One drawn at another size than its own is
+// resampled once and the copy kept while it is drawn at that size, since scaling on every frame costs
+// several times more than copying (pictures are treated as immutable).
 class PixmanCompositor {
  public:
-  // Clears the surface to `background` (the bars around the canvas included), then draws.
-  static void Render(pixman_image_t* target, const std::vector<DrawCommand>& commands,
-                     engine::Color background = engine::Color::Black());
-  static void Draw(pixman_image_t* target, const DrawCommand& command);
+  PixmanCompositor() = default;
+  PixmanCompositor(const PixmanCompositor&) = delete;
+  PixmanCompositor& operator=(const PixmanCompositor&) = delete;
+
+  // Clears the surface to `background` (the bars around the canvas included), draws, and forgets
+  // resampled copies that went unused.
+  void Render(pixman_image_t* target, const std::vector<DrawCommand>& commands,
+              engine::Color background = engine::Color::Black());
+  void Draw(pixman_image_t* target, const DrawCommand& command);
+  size_t resampledCopies() const { return _scaled.size(); }
+
+ private:
+  struct Scaled {
+    std::weak_ptr<const engine::Texture> owner;
+    std::vector<uint32_t> pixels;
+    int64_t lastUsed = 0;
+  };
+  struct ScaledKey {
+    const engine::Texture* texture;
+    int x, y, w, h, toW, toH;
+    bool operator<(const ScaledKey& o) const;
+  };
+  const uint32_t* Resampled(const DrawCommand& cmd, int toW, int toH);
+  std::map<ScaledKey, Scaled> _scaled;
+  size_t _scaledPixels = 0;
+  int64_t _frame = 0;
 };
 
 // A premultiplied ARGB32 surface the compositor draws into.

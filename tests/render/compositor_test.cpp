@@ -170,6 +170,20 @@ TEST_F(RenderTest, MasksClipAndTransformsRotateAndScale) {
   EXPECT_EQ(At(s, {610, 1700}), 0xff000000u);
 }
 
+TEST_F(RenderTest, StretchedPictureIsResampledOnceAndForgottenWithItsPicture) {
+  Image* img = AddImage("img", {0, 0, 540, 960}, Color::White());
+  img->sprite = MakeSprite(MakeTexture(16, 16, kRed, kGreen, kBlue, kWhite));
+  OffscreenRenderer r(108, 192);
+  for (int i = 0; i < 3; ++i) Draw(r);
+  EXPECT_EQ(r.compositor().resampledCopies(), 1u);
+  EXPECT_EQ(r.surface().Pixel(2, 100), kRed) << "top-left quadrant of the picture";
+  EXPECT_EQ(r.surface().Pixel(52, 190), kWhite) << "bottom-right quadrant";
+  // A new picture of the same size in the same place gets its own copy, never the old pixels.
+  img->sprite = MakeSprite(MakeTexture(16, 16, kBlue));
+  EXPECT_EQ(Draw(r).Pixel(2, 100), kBlue);
+  EXPECT_EQ(r.compositor().resampledCopies(), 1u) << "the dead picture's copy is dropped";
+}
+
 TEST_F(RenderTest, RawImageShowsItsUvRect) {
   // Quadrants: top-left red, top-right green, bottom-left blue, bottom-right white.
   auto* raw = Place("raw", {0, 0, 1080, 1920})->AddComponent<RawImage>();

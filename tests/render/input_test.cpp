@@ -1,0 +1,139 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/engine/input.h"
+#include "platform/engine/testing/harness.h"
+#include "platform/render/desktop_window.h"
+#include "platform/render/input_script.h"
+
+using namespace platform;
+using Kind = ScriptedInput::Kind;
+
+namespace {
+
+std::optional<std::vector<ScriptedInput>> Parse(const std::string& text, std::string* error = nullptr) {
+  std::istringstream in(text);
+  std::string e;
+  auto r = ParseInputScript(in, e);
+  if (error) *error = e;
+  return r;
+}
+
+TEST(InputScriptTest, TapsBecomeDownThenUpAndPointsAreMeasuredFromTheTop) {
+  auto events = Parse("# replay\n\n5 tap 100 200\n2 key back   # back first\n5 down 0 1920\n7 move 1 2\n");
+  ASSERT_TRUE(events);
+  struct Expect {
+    int frame;
+    Kind kind;
+    engine::Vec2 position;
+  };
+  const Expect expected[] = {{2, Kind::Back, {0, 0}},    {5, Kind::Down, {100, 1720}}, {5, Kind::Down, {0, 0}},
+                             {6, Kind::Up, {100, 1720}}, {7, Kind::Move, {1, 1918}}};
+  ASSERT_EQ(events->size(), std::size(expected));
+  for (size_t i = 0; i < events->size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ((*events)[i].frame, expected[i].frame);
+    EXPECT_EQ((*events)[i].kind, expected[i].kind);
+    if (expected[i].kind != Kind::Back) {
+      EXPECT_EQ((*events)[i].position, expected[i].position);
+    }
+  }
+}
+
+TEST(InputScriptTest, BadLinesAreNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tap 1 2", "line 1: expected a frame number"},
+      {"1 tap 1", "line 1: expected X Y after tap"},
+      {"\n0 tap 1 2", "line 2: frame must be from 1"},
+      {"3 key home", "line 1: the only key is 'back'"},
+      {"3 swipe 1 2", "line 1: unknown event 'swipe'"},
+      {"3 up 1 2 3", "line 1: unexpected '3'"},
+      {"3 down nan 2", "line 1: expected X Y after down"},
+  };
+  for (auto [text, message] : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(text, &error)) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
+TEST(InputScriptTest, EventsReachTheInputOnTheirFrame) {
+  engine::testkit::Harness h;
+  auto events = Parse("1 key back\n2 tap 540 960\n");
+  ASSERT_TRUE(events);
+  for (int frame = 1; frame <= 3; ++frame) {
+    QueueScriptedInput(*events, frame, h.world());
+    h.Step();
+    const engine::Input& in = h.world().input();
+    EXPECT_EQ(in.IsKeyDown(engine::KeyCode::Escape), frame == 1) << frame;
+    EXPECT_EQ(in.pointerDownThisFrame(), frame == 2) << frame;
+    EXPECT_EQ(in.pointerUpThisFrame(), frame == 3) << frame;
+  }
+  EXPECT_EQ(h.world().input().lastPointerPosition(), (engine::Vec2{540, 960}));
+}
+
+// Window events as the desktop window translates them, on a 540 × 960 window (half the canvas).
+class WindowEventsTest : public ::testing::Test {
+ protected:
+  void Send(SDL_Event e) {
+    DesktopWindow::Translate(e, Viewport::Fit(540, 960), h.world());
+    h.Step();
+  }
+  SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  engine::testkit::Harness h;
+};
+
+TEST_F(WindowEventsTest, MouseAndTouchBecomePointerEventsInCanvasUnits) {
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 60));
+  EXPECT_TRUE(h.world().input().pointerDownThisFrame());
+  EXPECT_EQ(h.world().input().lastPointerPosition(), (engine::Vec2{200, 1800}));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 100, 60));
+  EXPECT_TRUE(h.world().input().pointerUpThisFrame());
+
+  // A touch comes with a synthetic mouse copy, which must not count twice.
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  DesktopWindow::Translate(Mouse(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID), Viewport::Fit(540, 960), h.world());
+  Send(finger);
+  ASSERT_EQ(h.world().input().pointerEvents().size(), 1u);
+  EXPECT_EQ(h.world().input().pointerEvents()[0].position, (engine::Vec2{540, 1440}));
+  EXPECT_NE(h.world().input().pointerEvents()[0].pointerId, 0) << "touches are not the mouse";
+}
+
+TEST_F(WindowEventsTest, BackKeysCloseAndFocusReachTheWorld) {
+  for (SDL_Scancode back : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = back;
+    Send(e);
+    EXPECT_TRUE(h.world().input().IsKeyDown(engine::KeyCode::Escape)) << back;
+    e.type = SDL_KEYUP;
+    Send(e);
+  }
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Send(w);
+  EXPECT_TRUE(h.world().paused());
+  w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  Send(w);
+  EXPECT_FALSE(h.world().paused());
+  w.window.event = SDL_WINDOWEVENT_CLOSE;
+  Send(w);
+  EXPECT_TRUE(h.world().quitRequested());
+}
+
+}  // namespace
