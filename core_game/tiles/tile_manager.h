@@ -35,10 +35,12 @@ struct AssignTileResult {
 // are the board's and the bars' work; this class only changes the table and tells the views.
 class TileManager {
  public:
-  // The view that takes a cell: moves itself onto the board, registers itself and shows the type.
+  // The view that takes a cell: moves itself onto the board, enters itself in TileHandlerCollection and
+  // shows the type. Runs before the entry is marked placed.
   using PlaceTileFn = std::function<void(const TileStateKey& key, TileType type)>;
 
   explicit TileManager(TileDataModelRepo& repo, ITileViewListener* listener = nullptr);
+  // The board sets itself here and clears it (nullptr) when it is destroyed.
   void SetListener(ITileViewListener* listener) { _listener = listener; }
 
   // Raised each time a tile is used, except by silent uses.

@@ -52,7 +52,7 @@ Board LevelGenerator::BuildBoard(const LevelPlan& plan, double scale, int layers
       // tile off the layer below.
       int round = (layer - themeLayers) / (themeLayers - 1) + 1;
       t = theme.layers[1 + (layer - themeLayers) % (themeLayers - 1)];
-      t.scale *= std::pow(0.88, round);
+      for (int r = 0; r < round; ++r) t.scale *= 0.88;  // not pow: the output must not depend on libm
       t.parityX = 1 - below.parityX;
       t.parityY = 1 - below.parityY;
     }
@@ -68,8 +68,8 @@ Board LevelGenerator::BuildBoard(const LevelPlan& plan, double scale, int layers
   return board;
 }
 
-// The smallest outline that reaches the plan's size, with the plan's layers or, for a big level, a few
-// more rather than an outline stretched past the board's edges (which would cut every shape down to a
+// The outline whose size comes nearest the plan's, with the plan's layers or, for a big level, a few more
+// rather than an outline stretched past the board's edges (which would cut every shape down to a
 // rectangle).
 Board LevelGenerator::FitBoard(const LevelPlan& plan) const {
   Board best(kWidthRange, kHeightRange, kCellWidth, kCellHeight);
