@@ -63,7 +63,8 @@ void RegisterStorageApi(httplib::Server& server, ApiContext& ctx) {
       "/v2/storage", Guarded([&ctx](const auto& req, auto& res) {
         auto session = RequireSession(req, ctx);
         std::vector<StorageWrite> writes;
-        for (const auto& object : ArrayMember(ParseJsonBody(req), "objects")) {
+        json body = ParseJsonBody(req);
+        for (const auto& object : ArrayMember(body, "objects")) {
           writes.push_back(
               {StringMember(object, "collection").value_or(""), StringMember(object, "key").value_or(""),
                StringMember(object, "value").value_or(""), StringMember(object, "version").value_or(""),
@@ -79,7 +80,8 @@ void RegisterStorageApi(httplib::Server& server, ApiContext& ctx) {
       "/v2/storage", Guarded([&ctx](const auto& req, auto& res) {
         auto session = RequireSession(req, ctx);
         std::vector<StorageObjectId> ids;
-        for (const auto& id : ArrayMember(ParseJsonBody(req), "object_ids")) {
+        json body = ParseJsonBody(req);
+        for (const auto& id : ArrayMember(body, "object_ids")) {
           ids.push_back({StringMember(id, "collection").value_or(""), StringMember(id, "key").value_or(""),
                          StringMember(id, "user_id").value_or("")});
         }
@@ -93,7 +95,8 @@ void RegisterStorageApi(httplib::Server& server, ApiContext& ctx) {
       "/v2/storage/delete", Guarded([&ctx](const auto& req, auto& res) {
         auto session = RequireSession(req, ctx);
         std::vector<StorageObjectId> ids;
-        for (const auto& id : ArrayMember(ParseJsonBody(req), "object_ids")) {
+        json body = ParseJsonBody(req);
+        for (const auto& id : ArrayMember(body, "object_ids")) {
           ids.push_back({StringMember(id, "collection").value_or(""), StringMember(id, "key").value_or(""),
                          StringMember(id, "version").value_or("")});
         }
