@@ -51,8 +51,9 @@ bool SocketStream::is_readable() const {
   return WaitReadable(_timeoutMs);
 }
 
+// Writes go on while the server stops, so that a closing frame still reaches the client.
 bool SocketStream::is_writable() const {
-  return PollFor(_sock, POLLOUT, _timeoutMs, _stopping);
+  return PollFor(_sock, POLLOUT, _timeoutMs, nullptr);
 }
 
 ssize_t SocketStream::read(char* ptr, size_t size) {
