@@ -14,12 +14,16 @@ TapSellSdk& TapSellSdk::Shared() {
   static DesktopTapSellSdk desktop;
   return gTapSell ? *gTapSell : desktop;
 }
-void TapSellSdk::SetShared(TapSellSdk* sdk) { gTapSell = sdk; }
+void TapSellSdk::SetShared(TapSellSdk* sdk) {
+  gTapSell = sdk;
+}
 
 AdiverySdk& AdiverySdk::Shared() {
   static DesktopAdiverySdk desktop;
   return gAdivery ? *gAdivery : desktop;
 }
-void AdiverySdk::SetShared(AdiverySdk* sdk) { gAdivery = sdk; }
+void AdiverySdk::SetShared(AdiverySdk* sdk) {
+  gAdivery = sdk;
+}
 
 }  // namespace platform

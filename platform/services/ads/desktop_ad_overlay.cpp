@@ -72,13 +72,13 @@ DesktopAdOverlay* DesktopAdOverlay::Show(const std::string& network, double seco
   overlay->clip = clipImage;
   AddLabel(Child("Title", clip, {0.5f, 0.5f}, {0, 160}, {900, 200}), "ویدیوی تبلیغاتی", 96, "bold");
   AddLabel(Child("Network", clip, {0.5f, 0.5f}, {0, 20}, {900, 100}), network, 56, "default");
-  overlay->captionText =
-      AddLabel(Child("Caption", clip, {0.5f, 0.5f}, {0, -140}, {900, 120}), "تا آخر ببین و جایزه بگیر", 52,
-               "default");
+  overlay->captionText = AddLabel(Child("Caption", clip, {0.5f, 0.5f}, {0, -140}, {900, 120}),
+                                  "تا آخر ببین و جایزه بگیر", 52, "default");
 
   auto* timer = Child("Countdown", root, {0, 1}, {150, -150}, {180, 180});
   timer->AddComponent<Image>()->color = Color::Hex(0x000000, 0.55f);
-  overlay->countdownText = AddLabel(Child("Seconds", timer, {0.5f, 0.5f}, {0, 0}, {180, 180}), "", 80, "bold");
+  overlay->countdownText =
+      AddLabel(Child("Seconds", timer, {0.5f, 0.5f}, {0, 0}, {180, 180}), "", 80, "bold");
 
   auto* close = Child("Close", root, {0.5f, 0}, {0, 150}, {560, 150});
   auto* closeImage = close->AddComponent<Image>();

@@ -26,19 +26,20 @@ void Post(double seconds, const std::shared_ptr<bool>& alive, std::function<void
 
 }  // namespace
 
-void DesktopTapSellSdk::Initialize(const std::string& appKey, TextCallback onSuccess, TextCallback onFailure) {
-  Post(0, _alive, [this, empty = appKey.empty(), onSuccess = std::move(onSuccess),
-                   onFailure = std::move(onFailure)] {
-    if (empty) {
-      _initialized = false;
-      if (onFailure) onFailure("TapSell: no application key");
-      if (_onCustomFailure) _onCustomFailure();
-      return;
-    }
-    _initialized = true;
-    if (onSuccess) onSuccess("TapSell");
-    if (_onCustomSuccess) _onCustomSuccess();
-  });
+void DesktopTapSellSdk::Initialize(const std::string& appKey, TextCallback onSuccess,
+                                   TextCallback onFailure) {
+  Post(0, _alive,
+       [this, empty = appKey.empty(), onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
+         if (empty) {
+           _initialized = false;
+           if (onFailure) onFailure("TapSell: no application key");
+           if (_onCustomFailure) _onCustomFailure();
+           return;
+         }
+         _initialized = true;
+         if (onSuccess) onSuccess("TapSell");
+         if (_onCustomSuccess) _onCustomSuccess();
+       });
 }
 
 void DesktopTapSellSdk::SetInitializationHooks(std::function<void()> onCustomSuccess,
@@ -61,7 +62,8 @@ void DesktopTapSellSdk::RequestRewardedAd(const std::string& zoneId, TextCallbac
        });
 }
 
-void DesktopTapSellSdk::ShowAd(const std::string& zoneId, const std::string& responseId, ShowCallbacks callbacks) {
+void DesktopTapSellSdk::ShowAd(const std::string& zoneId, const std::string& responseId,
+                               ShowCallbacks callbacks) {
   auto it = std::find(_openResponses.begin(), _openResponses.end(), responseId);
   if (it == _openResponses.end()) {
     Post(0, _alive, [onError = std::move(callbacks.onError)] {
@@ -90,7 +92,9 @@ void DesktopAdiverySdk::Tell(F&& f) {
     if (auto listener = weak.lock()) f(*listener);
 }
 
-void DesktopAdiverySdk::Configure(const std::string& appId) { _configured = !appId.empty(); }
+void DesktopAdiverySdk::Configure(const std::string& appId) {
+  _configured = !appId.empty();
+}
 
 void DesktopAdiverySdk::Load(const std::string& placementId, double seconds) {
   _placements[placementId] = Slot::Loading;

@@ -23,7 +23,8 @@ class DesktopTapSellSdk : public TapSellSdk {
   explicit DesktopTapSellSdk(DesktopAdTimings timings = {}) : _timings(timings) {}
 
   void Initialize(const std::string& appKey, TextCallback onSuccess, TextCallback onFailure) override;
-  void SetInitializationHooks(std::function<void()> onCustomSuccess, std::function<void()> onCustomFailure) override;
+  void SetInitializationHooks(std::function<void()> onCustomSuccess,
+                              std::function<void()> onCustomFailure) override;
   void RequestRewardedAd(const std::string& zoneId, TextCallback onResponse, TextCallback onError) override;
   void ShowAd(const std::string& zoneId, const std::string& responseId, ShowCallbacks callbacks) override;
 

@@ -28,7 +28,8 @@ void FakeTapSellSdk::CompleteInitialization(bool success, const std::string& err
   }
 }
 
-void FakeTapSellSdk::RequestRewardedAd(const std::string& zoneId, TextCallback onResponse, TextCallback onError) {
+void FakeTapSellSdk::RequestRewardedAd(const std::string& zoneId, TextCallback onResponse,
+                                       TextCallback onError) {
   requestedZones.push_back(zoneId);
   _zone = zoneId;
   _onResponse = std::move(onResponse);
@@ -52,7 +53,8 @@ void FakeTapSellSdk::EmitRequestError(const std::string& message) {
   if (_onRequestError) _onRequestError(message);
 }
 
-void FakeTapSellSdk::ShowAd(const std::string& zoneId, const std::string& responseId, ShowCallbacks callbacks) {
+void FakeTapSellSdk::ShowAd(const std::string& zoneId, const std::string& responseId,
+                            ShowCallbacks callbacks) {
   shownResponses.push_back(responseId);
   _zone = zoneId;
   _show = std::move(callbacks);

@@ -22,12 +22,15 @@ class FakeTapSellSdk : public TapSellSdk {
     std::string message;  // for Error
   };
   // A whole video: opened, rewarded, closed.
-  static std::vector<ShowEvent> Watched() { return {{ShowEvent::Opened, ""}, {ShowEvent::Rewarded, ""}, {ShowEvent::Closed, ""}}; }
+  static std::vector<ShowEvent> Watched() {
+    return {{ShowEvent::Opened, ""}, {ShowEvent::Rewarded, ""}, {ShowEvent::Closed, ""}};
+  }
   static std::vector<ShowEvent> ClosedEarly() { return {{ShowEvent::Opened, ""}, {ShowEvent::Closed, ""}}; }
   static std::vector<ShowEvent> ShowFailed() { return {{ShowEvent::Error, "show failed"}}; }
 
   void Initialize(const std::string& appKey, TextCallback onSuccess, TextCallback onFailure) override;
-  void SetInitializationHooks(std::function<void()> onCustomSuccess, std::function<void()> onCustomFailure) override;
+  void SetInitializationHooks(std::function<void()> onCustomSuccess,
+                              std::function<void()> onCustomFailure) override;
   void RequestRewardedAd(const std::string& zoneId, TextCallback onResponse, TextCallback onError) override;
   void ShowAd(const std::string& zoneId, const std::string& responseId, ShowCallbacks callbacks) override;
 

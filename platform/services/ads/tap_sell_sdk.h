@@ -25,7 +25,8 @@ class TapSellSdk {
   virtual void SetInitializationHooks(std::function<void()> onCustomSuccess,
                                       std::function<void()> onCustomFailure) = 0;
   // onResponse gets the response id to show, onError the request error's message.
-  virtual void RequestRewardedAd(const std::string& zoneId, TextCallback onResponse, TextCallback onError) = 0;
+  virtual void RequestRewardedAd(const std::string& zoneId, TextCallback onResponse,
+                                 TextCallback onError) = 0;
   virtual void ShowAd(const std::string& zoneId, const std::string& responseId, ShowCallbacks callbacks) = 0;
 
   // The library the game uses: the one installed last, else the desktop one.

@@ -152,7 +152,8 @@ struct DesktopNotificationService::Store {
     std::vector<char*> argv{const_cast<char*>("notify-send"), app.data(), const_cast<char*>(n.title.c_str()),
                             const_cast<char*>(n.text.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "notify-send", nullptr, nullptr, argv.data(), environ) == 0) children.push_back(pid);
+    if (posix_spawnp(&pid, "notify-send", nullptr, nullptr, argv.data(), environ) == 0)
+      children.push_back(pid);
   }
 };
 
@@ -162,7 +163,9 @@ DesktopNotificationService::DesktopNotificationService(Options options) : _store
   _store->Load();
 }
 
-DesktopNotificationService::~DesktopNotificationService() { _store->ReapChildren(); }
+DesktopNotificationService::~DesktopNotificationService() {
+  _store->ReapChildren();
+}
 
 std::string DesktopNotificationService::RegisterChannel(const NotificationChannel& channel) {
   auto it = std::find_if(_store->channels.begin(), _store->channels.end(),
@@ -175,7 +178,8 @@ std::string DesktopNotificationService::RegisterChannel(const NotificationChanne
   return channel.id;
 }
 
-int DesktopNotificationService::Schedule(const std::string& channelId, const LocalNotification& notification) {
+int DesktopNotificationService::Schedule(const std::string& channelId,
+                                         const LocalNotification& notification) {
   int id = _store->nextId++;
   _store->scheduled.push_back({id, channelId, notification});
   _store->Save();
@@ -202,8 +206,9 @@ std::vector<DesktopNotificationService::Due> DesktopNotificationService::TakeDue
     if (e.notification.fireTime <= now) due.push_back({e.id, e.notification});
   if (due.empty()) return due;
   std::erase_if(_store->scheduled, [now](const Store::Entry& e) { return e.notification.fireTime <= now; });
-  std::stable_sort(due.begin(), due.end(),
-                   [](const Due& a, const Due& b) { return a.notification.fireTime < b.notification.fireTime; });
+  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+    return a.notification.fireTime < b.notification.fireTime;
+  });
   _store->Save();
   for (const auto& d : due) {
     _store->shown.insert(d.id);

@@ -49,8 +49,8 @@ NotificationBanner* NotificationBanner::Create(GameObject* root) {
   panel->AddComponent<Button>()->onClick.AddListener([banner] { banner->Dismiss(); });
   banner->panel = panel;
   banner->titleText = AddLabel(TopChild("Title", panel, {-20, -24}, {920, 70}), 46, "bold", Color::White());
-  banner->bodyText = AddLabel(TopChild("Text", panel, {-20, -100}, {920, 110}), 38, "default",
-                              Color::Hex(0xD6DEE8));
+  banner->bodyText =
+      AddLabel(TopChild("Text", panel, {-20, -100}, {920, 110}), 38, "default", Color::Hex(0xD6DEE8));
   panel->SetActive(false);
   return banner;
 }

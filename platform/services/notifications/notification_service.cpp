@@ -14,8 +14,12 @@ NotificationService& Fallback() {
 
 }  // namespace
 
-NotificationService& NotificationService::Shared() { return gShared ? *gShared : Fallback(); }
+NotificationService& NotificationService::Shared() {
+  return gShared ? *gShared : Fallback();
+}
 
-void NotificationService::SetShared(NotificationService* service) { gShared = service; }
+void NotificationService::SetShared(NotificationService* service) {
+  gShared = service;
+}
 
 }  // namespace platform
