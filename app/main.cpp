@@ -10,7 +10,9 @@
 namespace {
 
 // The scenes the game starts with; the first to open is build index 0.
-void RegisterScenes(engine::SceneManager& scenes) { content::RegisterShowcaseScene(scenes); }
+void RegisterScenes(engine::SceneManager& scenes) {
+  content::RegisterShowcaseScene(scenes);
+}
 
 }  // namespace
 

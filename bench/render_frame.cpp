@@ -49,7 +49,8 @@ void BuildBoard(World& world) {
       RectTransform& t = go->transform();
       t.anchorMin = t.anchorMax = t.pivot = {0, 0};
       // Ten columns of overlapping layers, as a board of stacked tiles looks.
-      t.anchoredPosition = {60.f + (i % 10) * 96.f + (i / 50) * 30.f, 400.f + ((i / 10) % 5) * 200.f + (i / 50) * 30.f};
+      t.anchoredPosition = {60.f + (i % 10) * 96.f + (i / 50) * 30.f,
+                            400.f + ((i / 10) % 5) * 200.f + (i / 50) * 30.f};
       t.sizeDelta = {118, 118};
       auto* img = go->AddComponent<Image>();
       img->sprite = sprite;

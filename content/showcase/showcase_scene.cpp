@@ -68,8 +68,10 @@ void Build(Scene&) {
 
   AddImage(Child("Panel", root, {0, 40}, {920, 1400}), "ui/panel", ImageType::Sliced);
   AddText(Child("Title", root, {0, 560}, {840, 160}), "سطح ۱۲ تمام شد", 88, Color::Hex(0x5A3A12), "bold");
-  AddText(Child("Score", root, {0, 420}, {840, 100}), "امتیاز: " + PersianNumber(123456), 64, Color::Hex(0x7A5424));
-  AddText(Child("Stars", root, {0, 320}, {840, 100}), "ستاره‌ها: ۳ از ۳ — Kashi", 56, Color::Hex(0x7A5424));
+  AddText(Child("Score", root, {0, 420}, {840, 100}), "امتیاز: " + PersianNumber(123456), 64,
+          Color::Hex(0x7A5424));
+  AddText(Child("Stars", root, {0, 320}, {840, 100}), "ستاره‌ها: ۳ از ۳ — Kashi", 56,
+          Color::Hex(0x7A5424));
 
   auto* tile = Child("Tile", root, {0, 20}, {168, 184});
   tile->transform().localScale = {1.4f, 1.4f, 1};
@@ -84,7 +86,8 @@ void Build(Scene&) {
   button->targetGraphic = buttonImage;
   auto* counter = buttonGo->AddComponent<ShowcaseCounter>();
   counter->background = buttonImage;
-  counter->label = AddText(Child("Label", buttonGo, {0, 6}, {520, 140}), "ضربه بزن", 64, Color::White(), "bold");
+  counter->label =
+      AddText(Child("Label", buttonGo, {0, 6}, {520, 140}), "ضربه بزن", 64, Color::White(), "bold");
 
   AddText(Child("Footer", root, {0, -760}, {1000, 90}), "نسخهٔ نمایشی موتور بازی", 44, Color::Hex(0xC9D6EA));
 }
@@ -115,6 +118,8 @@ void ShowcaseCounter::OnTap() {
   if (Image* img = background.Get()) img->color = (_taps % 2) ? Color::Hex(0xFFD36B) : Color::White();
 }
 
-void RegisterShowcaseScene(SceneManager& scenes) { scenes.Register("Showcase", 0, Build); }
+void RegisterShowcaseScene(SceneManager& scenes) {
+  scenes.Register("Showcase", 0, Build);
+}
 
 }  // namespace content

@@ -58,7 +58,9 @@ void AudioDevice::SetVolume(int channel, float volume) {
   if (_channels[channel].clip) ApplyVolume(channel, _channels[channel].volume);
 }
 
-float AudioDevice::Volume(int channel) const { return Valid(channel) ? _channels[channel].volume : 0; }
+float AudioDevice::Volume(int channel) const {
+  return Valid(channel) ? _channels[channel].volume : 0;
+}
 
 void AudioDevice::SetLoop(int channel, bool loop) {
   if (!Valid(channel) || !_channels[channel].clip) return;
@@ -78,7 +80,9 @@ void AudioDevice::SetLoop(int channel, bool loop) {
   ApplyLoop(channel, loop, duration - into);
 }
 
-bool AudioDevice::IsPlaying(int channel) const { return Valid(channel) && Live(_channels[channel], Now()); }
+bool AudioDevice::IsPlaying(int channel) const {
+  return Valid(channel) && Live(_channels[channel], Now());
+}
 
 double AudioDevice::Position(int channel) const {
   if (!IsPlaying(channel)) return 0;
@@ -103,6 +107,8 @@ AudioDevice& AudioDevice::Shared() {
   return gShared ? *gShared : silent;
 }
 
-void AudioDevice::SetShared(AudioDevice* device) { gShared = device; }
+void AudioDevice::SetShared(AudioDevice* device) {
+  gShared = device;
+}
 
 }  // namespace platform

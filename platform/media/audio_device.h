@@ -24,7 +24,8 @@ class AudioDevice {
 
   // Starts `clip` from its beginning on `channel`, or on the first free channel when -1, replacing
   // what played there. Returns the channel, or -1 when no channel is free or the clip cannot be played.
-  int Play(std::shared_ptr<const engine::AudioClip> clip, int channel = -1, bool loop = false, float volume = 1);
+  int Play(std::shared_ptr<const engine::AudioClip> clip, int channel = -1, bool loop = false,
+           float volume = 1);
   void Stop(int channel);
   void StopAll();
   void SetVolume(int channel, float volume);  // 0..1

@@ -39,24 +39,38 @@ KeyCode MapKey(SDL_Scancode s) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (s - SDL_SCANCODE_1));
   switch (s) {
     case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // the phone's back key
-    case SDL_SCANCODE_0: return KeyCode::Alpha0;
-    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_AC_BACK:
+      return KeyCode::Escape;  // the phone's back key
+    case SDL_SCANCODE_0:
+      return KeyCode::Alpha0;
+    case SDL_SCANCODE_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB:
+      return KeyCode::Tab;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_KP_ENTER:
+      return KeyCode::Return;
+    case SDL_SCANCODE_SPACE:
+      return KeyCode::Space;
+    case SDL_SCANCODE_DELETE:
+      return KeyCode::Delete;
+    case SDL_SCANCODE_UP:
+      return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return KeyCode::RightArrow;
+    default:
+      return KeyCode::None;
   }
 }
 
 // Touches get pointer ids from 1 up; the mouse is pointer 0.
-int TouchPointer(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0xffff); }
+int TouchPointer(SDL_FingerID finger) {
+  return 1 + static_cast<int>(finger & 0xffff);
+}
 
 }  // namespace
 
@@ -69,7 +83,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::s
   };
   std::error_code ec;
   // Nothing to show a window on: say so before SDL tries every driver (and prints their complaints).
-  if (!asked && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !std::filesystem::exists("/dev/dri/card0", ec)) {
+  if (!asked && !set("DISPLAY") && !set("WAYLAND_DISPLAY") &&
+      !std::filesystem::exists("/dev/dri/card0", ec)) {
     error = "DISPLAY and WAYLAND_DISPLAY are not set";
     return nullptr;
   }
@@ -96,7 +111,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::s
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(w->_renderer, &info);
     const bool gl = std::strncmp(info.name, "opengl", 6) == 0;
-    w->_gpu = (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0 && !(gl && IsSoftwareGl());
+    w->_gpu = (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0 &&
+              !(gl && IsSoftwareGl());
     if (w->_gpu) {
       w->_backend = std::string("gpu (") + info.name + ")";
     } else {
@@ -117,7 +133,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::s
   else
     w->_software = std::make_unique<PixmanCompositor>();
   w->_text = &TextRenderer::Shared();
-  engine::Debug::Log("window " + std::to_string(width) + "x" + std::to_string(height) + ", drawing: " + w->_backend);
+  engine::Debug::Log("window " + std::to_string(width) + "x" + std::to_string(height) +
+                     ", drawing: " + w->_backend);
   return w;
 }
 
@@ -139,14 +156,20 @@ void DesktopWindow::Translate(const SDL_Event& e, const Viewport& vp, engine::Wo
   engine::Input& input = world.input();
   using engine::PointerPhase;
   switch (e.type) {
-    case SDL_QUIT: world.QueueQuit(); break;
+    case SDL_QUIT:
+      world.QueueQuit();
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) world.QueueQuit();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.QueueApplicationPause(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.QueueApplicationPause(false);
       break;
-    case SDL_APP_WILLENTERBACKGROUND: world.QueueApplicationPause(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: world.QueueApplicationPause(false); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      world.QueueApplicationPause(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      world.QueueApplicationPause(false);
+      break;
     // Touches arrive twice, as touch and as a synthetic mouse; the mouse copy is dropped.
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -166,7 +189,8 @@ void DesktopWindow::Translate(const SDL_Event& e, const Viewport& vp, engine::Wo
                                  : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                           : PointerPhase::Move;
       // Finger positions are fractions of the window.
-      const engine::Vec2 p{e.tfinger.x * static_cast<float>(vp.surfaceWidth), e.tfinger.y * static_cast<float>(vp.surfaceHeight)};
+      const engine::Vec2 p{e.tfinger.x * static_cast<float>(vp.surfaceWidth),
+                           e.tfinger.y * static_cast<float>(vp.surfaceHeight)};
       input.QueuePointer(phase, vp.DeviceToCanvas(p), TouchPointer(e.tfinger.fingerId));
       break;
     }
@@ -177,7 +201,8 @@ void DesktopWindow::Translate(const SDL_Event& e, const Viewport& vp, engine::Wo
       if (key != KeyCode::None) input.QueueKey(key, e.type == SDL_KEYDOWN);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -198,8 +223,8 @@ void DesktopWindow::Render(engine::World& world) {
   } else {
     if (!_frame || _frameW != vp.surfaceWidth || _frameH != vp.surfaceHeight) {
       if (_frame) SDL_DestroyTexture(_frame);
-      _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, vp.surfaceWidth,
-                                 vp.surfaceHeight);
+      _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 vp.surfaceWidth, vp.surfaceHeight);
       _frameW = vp.surfaceWidth;
       _frameH = vp.surfaceHeight;
     }

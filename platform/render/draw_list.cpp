@@ -48,7 +48,8 @@ void Emit(Context& c, const Source& src, PixelRect part, const Rect& dest, std::
   } else {
     cmd.region = {0, 0, part.width, part.height};
   }
-  cmd.toDevice = c.localToDevice * RegionToLocal({static_cast<float>(part.width), static_cast<float>(part.height)}, dest);
+  cmd.toDevice = c.localToDevice *
+                 RegionToLocal({static_cast<float>(part.width), static_cast<float>(part.height)}, dest);
   cmd.polygon = std::move(polygon);
   cmd.color = c.color;
   cmd.clip = c.clip;
@@ -56,7 +57,9 @@ void Emit(Context& c, const Source& src, PixelRect part, const Rect& dest, std::
 }
 
 // Unit-square point (x right, y up) to region coordinates (x right, y down).
-Vec2 UnitToRegion(Vec2 p, const PixelRect& r) { return {p.x * r.width, (1 - p.y) * r.height}; }
+Vec2 UnitToRegion(Vec2 p, const PixelRect& r) {
+  return {p.x * r.width, (1 - p.y) * r.height};
+}
 
 // Where a ray from `c` (inside the unit square or on its edge) at `degrees` leaves the square.
 Vec2 ExitPoint(Vec2 c, float degrees) {
@@ -113,7 +116,8 @@ std::vector<Vec2> RadialPolygon(engine::FillMethod method, int origin, bool cloc
     float along = clockwise ? Wrap360(start - angle) : Wrap360(angle - start);
     if (along > 1e-4f && along < sweep - 1e-4f) corners.push_back({along, k});
   }
-  std::sort(corners.begin(), corners.end(), [](const Corner& a, const Corner& b) { return a.distance < b.distance; });
+  std::sort(corners.begin(), corners.end(),
+            [](const Corner& a, const Corner& b) { return a.distance < b.distance; });
   for (const Corner& k : corners) poly.push_back(k.p);
   poly.push_back(ExitPoint(centre, end));
   return poly;
@@ -159,7 +163,8 @@ void EmitTiled(Context& c, const Source& src, const Rect& r) {
   const float tw = static_cast<float>(src.region.width), th = static_cast<float>(src.region.height);
   if (tw < 1 || th < 1) return;
   // Too many tiles would flood the frame; beyond that the sprite is stretched once.
-  if ((r.width / tw) * (r.height / th) > 4096) return Emit(c, src, {0, 0, src.region.width, src.region.height}, r);
+  if ((r.width / tw) * (r.height / th) > 4096)
+    return Emit(c, src, {0, 0, src.region.width, src.region.height}, r);
   // Tiles start at the bottom-left; the last row and column are cut.
   for (float y = r.y; y < r.y + r.height - 1e-3f; y += th) {
     const float hh = std::min(th, r.y + r.height - y);
@@ -223,7 +228,8 @@ void EmitImage(Context& c, const engine::Image& image, const Rect& rect) {
     }
     case ImageType::Simple:
     default:
-      return Emit(c, src, whole, image.preserveAspect ? PreserveAspect(rect, native, image.transform().pivot) : rect);
+      return Emit(c, src, whole,
+                  image.preserveAspect ? PreserveAspect(rect, native, image.transform().pivot) : rect);
   }
 }
 
@@ -267,7 +273,8 @@ void EmitText(Context& c, const engine::Text& t, const Rect& rect, TextRenderer&
   req.align = static_cast<HorizontalAlign>(anchor % 3);
   auto label = text.Rasterize(req, pixelsPerUnit);
   if (!label) return;
-  const Vec2 origin = TextRenderer::BlockOrigin(label->blockSize, rect, req.align, static_cast<VerticalAlign>(anchor / 3));
+  const Vec2 origin =
+      TextRenderer::BlockOrigin(label->blockSize, rect, req.align, static_cast<VerticalAlign>(anchor / 3));
   const float inv = 1 / label->scale;
   const Affine labelToLocal{inv, 0, 0, -inv, origin.x - label->pad * inv, origin.y + label->pad * inv};
   DrawCommand cmd;
@@ -283,8 +290,10 @@ void EmitText(Context& c, const engine::Text& t, const Rect& rect, TextRenderer&
 PixelRect DeviceClip(const Viewport& vp, const Rect& world) {
   const Affine m = vp.CanvasToDevice();
   Vec2 a = m.Apply(world.min()), b = m.Apply(world.max());
-  int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
-  int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+  int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))),
+      x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+  int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))),
+      y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
   return {x0, y0, x1 - x0, y1 - y0};
 }
 

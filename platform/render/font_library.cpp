@@ -72,7 +72,8 @@ std::string FontLibrary::Resolve(std::string_view key) const {
     if (b.key == key) builtIn = &b;
   // An asset folder may hold fonts/<key>.ttf (or .otf), which then wins over the built-in choice.
   for (const auto& dir : _searchDirs)
-    for (const char* ext : {".ttf", ".otf"}) candidates.push_back(fs::path(dir) / "fonts" / (std::string(key) + ext));
+    for (const char* ext : {".ttf", ".otf"})
+      candidates.push_back(fs::path(dir) / "fonts" / (std::string(key) + ext));
   if (builtIn) {
     for (const auto& dir : _searchDirs) candidates.push_back(fs::path(dir) / "fonts" / builtIn->vazirmatn);
     candidates.push_back(fs::path(KASHI_ASSET_DIR).parent_path() / "node_modules/vazirmatn/fonts/ttf" /
@@ -90,13 +91,15 @@ std::unique_ptr<Font> FontLibrary::Open(const std::string& path) {
   std::unique_ptr<Font> font(new Font());
   font->_path = path;
   font->_data = std::move(data);
-  if (FT_New_Memory_Face(_ft, font->_data.data(), static_cast<FT_Long>(font->_data.size()), 0, &font->_ftFace) != 0) {
+  if (FT_New_Memory_Face(_ft, font->_data.data(), static_cast<FT_Long>(font->_data.size()), 0,
+                         &font->_ftFace) != 0) {
     font->_ftFace = nullptr;
     engine::Debug::LogWarning("not a font: " + path);
     return nullptr;
   }
-  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font->_data.data()),
-                                   static_cast<unsigned>(font->_data.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_blob_t* blob =
+      hb_blob_create(reinterpret_cast<const char*>(font->_data.data()),
+                     static_cast<unsigned>(font->_data.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   font->_hbFace = hb_face_create(blob, 0);
   hb_blob_destroy(blob);
   font->_hbFont = hb_font_create(font->_hbFace);

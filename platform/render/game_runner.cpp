@@ -21,7 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-void Fail(const std::string& message) { std::fprintf(stderr, "kashi: %s\n", message.c_str()); }
+void Fail(const std::string& message) {
+  std::fprintf(stderr, "kashi: %s\n", message.c_str());
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ int GameRunner::Prepare() {
   }
   engine::Debug::SetLogFile((fs::path(_options.dataDir) / "kashi.log").string());
   try {
-    _world.SetPrefs(std::make_unique<engine::SqlitePrefs>((fs::path(_options.dataDir) / "prefs.db").string()));
+    _world.SetPrefs(
+        std::make_unique<engine::SqlitePrefs>((fs::path(_options.dataDir) / "prefs.db").string()));
   } catch (const std::exception& e) {
     Fail(e.what());
     return 1;
@@ -50,7 +53,8 @@ int GameRunner::Prepare() {
   if (!_options.assetsDir.empty()) _world.assets().SetRoots({_options.assetsDir, KASHI_GENERATED_ASSET_DIR});
   // Fonts are looked for in the asset roots too, the first root winning.
   const auto& roots = _world.assets().Roots();
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) FontLibrary::Shared().AddSearchDirectory(it->string());
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    FontLibrary::Shared().AddSearchDirectory(it->string());
   InstallTextMeasurer();
 
   if (_options.headless) {
@@ -90,7 +94,8 @@ int GameRunner::Run(const std::function<void(engine::World&)>& boot) {
     OffscreenRenderer shot(1080, 1920);
     shot.Render(_world);
     if (shot.WritePng(_options.screenshot))
-      engine::Debug::Log("screenshot of frame " + std::to_string(_frame) + " written to " + _options.screenshot);
+      engine::Debug::Log("screenshot of frame " + std::to_string(_frame) + " written to " +
+                         _options.screenshot);
     else
       shotFailed = true;
   };

@@ -38,9 +38,12 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::istream& in, std
       out.push_back(e);
     } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
       double x = 0, y = 0;
-      if (!(words >> x >> y) || !std::isfinite(x) || !std::isfinite(y)) return fail("expected X Y after " + verb);
+      if (!(words >> x >> y) || !std::isfinite(x) || !std::isfinite(y))
+        return fail("expected X Y after " + verb);
       e.position = {static_cast<float>(x), Viewport::kCanvasHeight - static_cast<float>(y)};
-      e.kind = verb == "up" ? ScriptedInput::Kind::Up : verb == "move" ? ScriptedInput::Kind::Move : ScriptedInput::Kind::Down;
+      e.kind = verb == "up"     ? ScriptedInput::Kind::Up
+               : verb == "move" ? ScriptedInput::Kind::Move
+                                : ScriptedInput::Kind::Down;
       out.push_back(e);
       if (verb == "tap") {
         e.kind = ScriptedInput::Kind::Up;
@@ -53,7 +56,8 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::istream& in, std
     std::string extra;
     if (words >> extra) return fail("unexpected '" + extra + "'");
   }
-  std::stable_sort(out.begin(), out.end(), [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
   return out;
 }
 
@@ -62,9 +66,15 @@ void QueueScriptedInput(const std::vector<ScriptedInput>& script, int frame, eng
                              [](const ScriptedInput& e, int f) { return e.frame < f; });
   for (; it != script.end() && it->frame == frame; ++it) {
     switch (it->kind) {
-      case ScriptedInput::Kind::Down: world.input().QueuePointer(engine::PointerPhase::Down, it->position); break;
-      case ScriptedInput::Kind::Move: world.input().QueuePointer(engine::PointerPhase::Move, it->position); break;
-      case ScriptedInput::Kind::Up: world.input().QueuePointer(engine::PointerPhase::Up, it->position); break;
+      case ScriptedInput::Kind::Down:
+        world.input().QueuePointer(engine::PointerPhase::Down, it->position);
+        break;
+      case ScriptedInput::Kind::Move:
+        world.input().QueuePointer(engine::PointerPhase::Move, it->position);
+        break;
+      case ScriptedInput::Kind::Up:
+        world.input().QueuePointer(engine::PointerPhase::Up, it->position);
+        break;
       case ScriptedInput::Kind::Back:
         world.input().QueueKey(engine::KeyCode::Escape, true);
         world.input().QueueKey(engine::KeyCode::Escape, false);

@@ -60,7 +60,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
         error = std::string(flag) + " needs a path";
         return std::nullopt;
       }
-      (flag == "--data-dir" ? o.dataDir : flag == "--screenshot" ? o.screenshot : flag == "--input" ? o.inputScript : o.assetsDir) = v;
+      (flag == "--data-dir"     ? o.dataDir
+       : flag == "--screenshot" ? o.screenshot
+       : flag == "--input"      ? o.inputScript
+                                : o.assetsDir) = v;
     } else if (flag == "--frames") {
       if (!(v = value()) || !ParseInt(v, o.frames) || o.frames <= 0) {
         error = "--frames needs a whole number of frames above 0";

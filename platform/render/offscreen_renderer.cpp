@@ -8,7 +8,8 @@
 
 namespace platform {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height) : OffscreenRenderer(width, height, TextRenderer::Shared()) {}
+OffscreenRenderer::OffscreenRenderer(int width, int height)
+    : OffscreenRenderer(width, height, TextRenderer::Shared()) {}
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, TextRenderer& text)
     : _surface(width, height), _text(text) {}
@@ -20,7 +21,8 @@ void OffscreenRenderer::Render(engine::World& world) {
 }
 
 bool OffscreenRenderer::WritePng(const std::string& path) const {
-  return platform::WritePng(path, _surface.pixels(), _surface.width(), _surface.height(), _surface.stride() / 4);
+  return platform::WritePng(path, _surface.pixels(), _surface.width(), _surface.height(),
+                            _surface.stride() / 4);
 }
 
 }  // namespace platform

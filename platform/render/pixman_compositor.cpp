@@ -30,14 +30,18 @@ struct ImageRef {
   }
 };
 
-uint16_t Channel(float v) { return static_cast<uint16_t>(std::lround(engine::Clamp01(v) * 65535)); }
+uint16_t Channel(float v) {
+  return static_cast<uint16_t>(std::lround(engine::Clamp01(v) * 65535));
+}
 
 pixman_color_t Premultiplied(const engine::Color& c) {
   const float a = engine::Clamp01(c.a);
   return {Channel(c.r * a), Channel(c.g * a), Channel(c.b * a), Channel(a)};
 }
 
-bool IsAxisAligned(const Affine& m) { return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f; }
+bool IsAxisAligned(const Affine& m) {
+  return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f;
+}
 
 // A whole-pixel shift with no scale: sampled nearest, so pictures and labels stay sharp.
 bool IsPixelShift(const Affine& m) {
@@ -60,7 +64,9 @@ void SetInverseTransform(pixman_image_t* image, const Affine& toDevice) {
   pixman_image_set_transform(image, &t);
 }
 
-pixman_point_fixed_t Fixed(Vec2 p) { return {pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)}; }
+pixman_point_fixed_t Fixed(Vec2 p) {
+  return {pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)};
+}
 
 // A picture resampled for one size takes at most this much memory (a full 1080 × 1920 screen).
 constexpr size_t kMaxResampledPixels = 1080 * 1920;
@@ -69,8 +75,8 @@ constexpr size_t kResampledBudget = 24u << 20;  // pixels, ~96 MB
 
 // Lays `picture` (sampled at box + offset - box origin, i.e. from (srcX, srcY)) over the box of the
 // target, tinted by `color` and cut by `coverage` when given.
-void CompositePicture(pixman_image_t* target, pixman_image_t* picture, pixman_image_t* coverage, const PixelRect& box,
-                      int srcX, int srcY, const engine::Color& tint) {
+void CompositePicture(pixman_image_t* target, pixman_image_t* picture, pixman_image_t* coverage,
+                      const PixelRect& box, int srcX, int srcY, const engine::Color& tint) {
   const pixman_color_t color = Premultiplied(tint);
   const bool white = tint.r >= 1 && tint.g >= 1 && tint.b >= 1;
   const bool opaque = tint.a >= 1;
@@ -80,8 +86,8 @@ void CompositePicture(pixman_image_t* target, pixman_image_t* picture, pixman_im
       const pixman_color_t a{0, 0, 0, color.alpha};
       alpha = ImageRef(pixman_image_create_solid_fill(&a));
     }
-    pixman_image_composite32(PIXMAN_OP_OVER, picture, coverage ? coverage : alpha.image, target, srcX, srcY, 0, 0,
-                             box.x, box.y, box.width, box.height);
+    pixman_image_composite32(PIXMAN_OP_OVER, picture, coverage ? coverage : alpha.image, target, srcX, srcY,
+                             0, 0, box.x, box.y, box.width, box.height);
     return;
   }
   // A coloured tint multiplies each channel: the picture is tinted into a scratch box first (a
@@ -89,10 +95,10 @@ void CompositePicture(pixman_image_t* target, pixman_image_t* picture, pixman_im
   ImageRef tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0));
   ImageRef tintMask(pixman_image_create_solid_fill(&color));
   pixman_image_set_component_alpha(tintMask.image, 1);
-  pixman_image_composite32(PIXMAN_OP_SRC, picture, tintMask.image, tinted.image, srcX, srcY, 0, 0, 0, 0, box.width,
-                           box.height);
-  pixman_image_composite32(PIXMAN_OP_OVER, tinted.image, coverage, target, 0, 0, 0, 0, box.x, box.y, box.width,
-                           box.height);
+  pixman_image_composite32(PIXMAN_OP_SRC, picture, tintMask.image, tinted.image, srcX, srcY, 0, 0, 0, 0,
+                           box.width, box.height);
+  pixman_image_composite32(PIXMAN_OP_OVER, tinted.image, coverage, target, 0, 0, 0, 0, box.x, box.y,
+                           box.width, box.height);
 }
 
 }  // namespace
@@ -102,7 +108,8 @@ bool PixmanCompositor::ScaledKey::operator<(const ScaledKey& o) const {
 }
 
 const uint32_t* PixmanCompositor::Resampled(const DrawCommand& cmd, int toW, int toH) {
-  const ScaledKey key{cmd.texture.get(), cmd.region.x, cmd.region.y, cmd.region.width, cmd.region.height, toW, toH};
+  const ScaledKey key{cmd.texture.get(), cmd.region.x, cmd.region.y, cmd.region.width,
+                      cmd.region.height, toW,          toH};
   auto it = _scaled.find(key);
   if (it != _scaled.end() && it->second.owner.lock() != cmd.texture) {
     _scaledPixels -= it->second.pixels.size();
@@ -112,10 +119,13 @@ const uint32_t* PixmanCompositor::Resampled(const DrawCommand& cmd, int toW, int
   if (it == _scaled.end()) {
     Scaled copy{cmd.texture, std::vector<uint32_t>(static_cast<size_t>(toW) * toH), 0};
     const engine::Texture& tex = *cmd.texture;
-    auto* first = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width + cmd.region.x;
-    ImageRef src(pixman_image_create_bits(PIXMAN_a8r8g8b8, cmd.region.width, cmd.region.height, first, tex.width * 4));
+    auto* first = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width +
+                  cmd.region.x;
+    ImageRef src(
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, cmd.region.width, cmd.region.height, first, tex.width * 4));
     ImageRef dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, toW, toH, copy.pixels.data(), toW * 4));
-    const double sx = static_cast<double>(cmd.region.width) / toW, sy = static_cast<double>(cmd.region.height) / toH;
+    const double sx = static_cast<double>(cmd.region.width) / toW,
+                 sy = static_cast<double>(cmd.region.height) / toH;
     pixman_f_transform ft;
     pixman_f_transform_init_scale(&ft, sx, sy);
     pixman_transform t;
@@ -125,8 +135,9 @@ const uint32_t* PixmanCompositor::Resampled(const DrawCommand& cmd, int toW, int
     // Made once, so it can afford a proper filter: shrinking averages every texel it covers.
     int params = 0;
     pixman_fixed_t* filter = pixman_filter_create_separable_convolution(
-        &params, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_LINEAR,
-        sx > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE, sy > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE, 1, 1);
+        &params, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), PIXMAN_KERNEL_LINEAR,
+        PIXMAN_KERNEL_LINEAR, sx > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE,
+        sy > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE, 1, 1);
     if (filter) {
       pixman_image_set_filter(src.image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, filter, params);
       free(filter);
@@ -159,7 +170,8 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
   if (hasPolygon) {
     for (Vec2 p : cmd.polygon) outline.push_back(toDevice.Apply(p));
   } else {
-    outline = {toDevice.Apply({0, 0}), toDevice.Apply({w, 0}), toDevice.Apply({w, h}), toDevice.Apply({0, h})};
+    outline = {toDevice.Apply({0, 0}), toDevice.Apply({w, 0}), toDevice.Apply({w, h}),
+               toDevice.Apply({0, h})};
   }
   float minX = outline[0].x, maxX = minX, minY = outline[0].y, maxY = minY;
   for (Vec2 p : outline) {
@@ -177,14 +189,16 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
     if (cmd.source == DrawCommand::Source::Texture && toDevice.a > 0 && toDevice.d > 0 && box.width > 0 &&
         box.height > 0 && static_cast<size_t>(box.width) * box.height <= kMaxResampledPixels) {
       const PixelRect full = box;
-      box = box.Intersect(cmd.clip).Intersect({0, 0, pixman_image_get_width(target), pixman_image_get_height(target)});
+      box = box.Intersect(cmd.clip).Intersect(
+          {0, 0, pixman_image_get_width(target), pixman_image_get_height(target)});
       if (box.empty()) return;
       const engine::Texture& tex = *cmd.texture;
       const bool sameSize = full.width == cmd.region.width && full.height == cmd.region.height;
       uint32_t* pixels;
       int stride;
       if (sameSize) {
-        pixels = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width + cmd.region.x;
+        pixels = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width +
+                 cmd.region.x;
         stride = tex.width * 4;
       } else {
         pixels = const_cast<uint32_t*>(Resampled(cmd, full.width, full.height));
@@ -200,7 +214,8 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
     box.width = static_cast<int>(std::ceil(maxX)) - box.x;
     box.height = static_cast<int>(std::ceil(maxY)) - box.y;
   }
-  box = box.Intersect(cmd.clip).Intersect({0, 0, pixman_image_get_width(target), pixman_image_get_height(target)});
+  box = box.Intersect(cmd.clip).Intersect(
+      {0, 0, pixman_image_get_width(target), pixman_image_get_height(target)});
   if (box.empty()) return;
 
   // Coverage of rotated quads and fill polygons, as a mask over the box.
@@ -211,8 +226,9 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
     std::vector<pixman_triangle_t> tris;
     for (size_t i = 1; i + 1 < outline.size(); ++i)
       tris.push_back({Fixed(outline[0]), Fixed(outline[i]), Fixed(outline[i + 1])});
-    if (!hasPolygon) tris = {{Fixed(outline[0]), Fixed(outline[1]), Fixed(outline[2])},
-                             {Fixed(outline[0]), Fixed(outline[2]), Fixed(outline[3])}};
+    if (!hasPolygon)
+      tris = {{Fixed(outline[0]), Fixed(outline[1]), Fixed(outline[2])},
+              {Fixed(outline[0]), Fixed(outline[2]), Fixed(outline[3])}};
     pixman_add_triangles(coverage.image, -box.x, -box.y, static_cast<int>(tris.size()), tris.data());
   }
 
@@ -220,31 +236,32 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
   switch (cmd.source) {
     case DrawCommand::Source::Color: {
       ImageRef solid(pixman_image_create_solid_fill(&color));
-      pixman_image_composite32(PIXMAN_OP_OVER, solid.image, coverage.image, target, 0, 0, 0, 0, box.x, box.y, box.width,
-                               box.height);
+      pixman_image_composite32(PIXMAN_OP_OVER, solid.image, coverage.image, target, 0, 0, 0, 0, box.x, box.y,
+                               box.width, box.height);
       return;
     }
     case DrawCommand::Source::Label: {
       const LabelBitmap& label = *cmd.label;
-      ImageRef mask(pixman_image_create_bits(PIXMAN_a8, label.width, label.height,
-                                             reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(label.alpha.data())),
-                                             label.stride));
+      ImageRef mask(pixman_image_create_bits(
+          PIXMAN_a8, label.width, label.height,
+          reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(label.alpha.data())), label.stride));
       SetInverseTransform(mask.image, toDevice);
-      pixman_image_set_filter(mask.image, IsPixelShift(toDevice) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                              nullptr, 0);
+      pixman_image_set_filter(
+          mask.image, IsPixelShift(toDevice) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
       ImageRef solid(pixman_image_create_solid_fill(&color));
-      pixman_image_composite32(PIXMAN_OP_OVER, solid.image, mask.image, target, 0, 0, box.x, box.y, box.x, box.y,
-                               box.width, box.height);
+      pixman_image_composite32(PIXMAN_OP_OVER, solid.image, mask.image, target, 0, 0, box.x, box.y, box.x,
+                               box.y, box.width, box.height);
       return;
     }
     case DrawCommand::Source::Texture: {
       const engine::Texture& tex = *cmd.texture;
-      auto* first = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width + cmd.region.x;
+      auto* first = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width +
+                    cmd.region.x;
       ImageRef view(pixman_image_create_bits(PIXMAN_a8r8g8b8, cmd.region.width, cmd.region.height, first,
                                              tex.width * 4));
       SetInverseTransform(view.image, toDevice);
-      pixman_image_set_filter(view.image, IsPixelShift(toDevice) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                              nullptr, 0);
+      pixman_image_set_filter(
+          view.image, IsPixelShift(toDevice) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
       // Straight quads repeat their edge texels, so the filter does not fade the seams between the pieces
       // of a nine-slice; anything else fades to transparent at its edge, which smooths it.
       pixman_image_set_repeat(view.image, axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
@@ -272,8 +289,9 @@ void PixmanCompositor::Render(pixman_image_t* target, const std::vector<DrawComm
     }
   }
   while (_scaledPixels > kResampledBudget) {
-    auto oldest = std::min_element(_scaled.begin(), _scaled.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    auto oldest = std::min_element(_scaled.begin(), _scaled.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUsed < b.second.lastUsed;
+    });
     if (oldest == _scaled.end() || oldest->second.lastUsed == _frame) break;
     _scaledPixels -= oldest->second.pixels.size();
     _scaled.erase(oldest);
@@ -291,6 +309,8 @@ SoftwareSurface::SoftwareSurface(int width, int height, uint32_t* pixels, int st
   _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, _pixels, _stride);
 }
 
-SoftwareSurface::~SoftwareSurface() { pixman_image_unref(_image); }
+SoftwareSurface::~SoftwareSurface() {
+  pixman_image_unref(_image);
+}
 
 }  // namespace platform

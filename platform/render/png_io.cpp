@@ -64,7 +64,9 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
       uint32_t px = pixels[static_cast<size_t>(y) * stride + x];
       uint32_t a = px >> 24;
       uint8_t* out = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-      auto unmul = [a](uint32_t c) { return static_cast<uint8_t>(a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0); };
+      auto unmul = [a](uint32_t c) {
+        return static_cast<uint8_t>(a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0);
+      };
       out[0] = unmul((px >> 16) & 0xff);
       out[1] = unmul((px >> 8) & 0xff);
       out[2] = unmul(px & 0xff);

@@ -10,7 +10,9 @@
 namespace platform {
 namespace {
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255)); }
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255));
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ SDL_Texture* SdlCompositor::TextureFor(const std::shared_ptr<const engine::Textu
     auto un = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
     straight[i] = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) | un(p & 0xff);
   }
-  SDL_Texture* tex = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+  SDL_Texture* tex =
+      SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
   if (tex) SDL_UpdateTexture(tex, nullptr, straight.data(), t->width * 4);
   return Remember(t, tex);
 }
@@ -64,8 +67,8 @@ SDL_Texture* SdlCompositor::LabelFor(const std::shared_ptr<const LabelBitmap>& l
     for (int x = 0; x < label->width; ++x)
       pixels[static_cast<size_t>(y) * label->width + x] =
           (static_cast<uint32_t>(label->alpha[static_cast<size_t>(y) * label->stride + x]) << 24) | 0xffffffu;
-  SDL_Texture* tex =
-      SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, label->width, label->height);
+  SDL_Texture* tex = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       label->width, label->height);
   if (tex) SDL_UpdateTexture(tex, nullptr, pixels.data(), label->width * 4);
   return Remember(label, tex);
 }
@@ -73,7 +76,8 @@ SDL_Texture* SdlCompositor::LabelFor(const std::shared_ptr<const LabelBitmap>& l
 void SdlCompositor::Render(const std::vector<DrawCommand>& commands, engine::Color background) {
   ++_frame;
   SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), Byte(background.a));
+  SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b),
+                         Byte(background.a));
   SDL_RenderClear(_renderer);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   std::vector<SDL_Vertex> vertices;
@@ -101,10 +105,12 @@ void SdlCompositor::Render(const std::vector<DrawCommand>& commands, engine::Col
     vertices.clear();
     if (cmd.polygon.size() >= 3) {
       for (size_t i = 1; i + 1 < cmd.polygon.size(); ++i)
-        for (engine::Vec2 p : {cmd.polygon[0], cmd.polygon[i], cmd.polygon[i + 1]}) vertices.push_back(vertex(p));
+        for (engine::Vec2 p : {cmd.polygon[0], cmd.polygon[i], cmd.polygon[i + 1]})
+          vertices.push_back(vertex(p));
     } else {
       const float w = static_cast<float>(cmd.region.width), h = static_cast<float>(cmd.region.height);
-      for (engine::Vec2 p : {engine::Vec2{0, 0}, {w, 0}, {w, h}, {0, 0}, {w, h}, {0, h}}) vertices.push_back(vertex(p));
+      for (engine::Vec2 p : {engine::Vec2{0, 0}, {w, 0}, {w, h}, {0, 0}, {w, h}, {0, h}})
+        vertices.push_back(vertex(p));
     }
     const SDL_Rect clip{cmd.clip.x, cmd.clip.y, cmd.clip.width, cmd.clip.height};
     SDL_RenderSetClipRect(_renderer, &clip);

@@ -10,9 +10,13 @@
 namespace platform {
 namespace {
 
-bool IsBreakSpace(uint32_t c) { return c == ' ' || c == '\t'; }
+bool IsBreakSpace(uint32_t c) {
+  return c == ' ' || c == '\t';
+}
 
-bool IsStrongRtl(FriBidiCharType t) { return t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL; }
+bool IsStrongRtl(FriBidiCharType t) {
+  return t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL;
+}
 
 bool IsNeutralScript(hb_script_t s) {
   return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
@@ -38,7 +42,8 @@ struct Paragraph {
 // Splits [0, n) into runs of one level and one script. Neutral characters (spaces, punctuation, ZWNJ)
 // join the run before them, or the one after at the start. In the as-given layout they never join an
 // Arabic run, so that nothing but Arabic letters is shaped right to left (which would mirror brackets).
-std::vector<Run> Itemize(const std::vector<uint32_t>& text, const std::vector<FriBidiLevel>& levels, bool asGiven) {
+std::vector<Run> Itemize(const std::vector<uint32_t>& text, const std::vector<FriBidiLevel>& levels,
+                         bool asGiven) {
   hb_unicode_funcs_t* uni = hb_unicode_funcs_get_default();
   const uint32_t n = static_cast<uint32_t>(text.size());
   std::vector<hb_script_t> scripts(n);
@@ -91,7 +96,8 @@ void ShapeRun(Paragraph& p, Run& run, Font& font, float scale, bool asGiven) {
     std::reverse(reversed.begin(), reversed.end());
     hb_buffer_add_codepoints(buf, reversed.data(), static_cast<int>(len), 0, static_cast<int>(len));
   } else {
-    hb_buffer_add_codepoints(buf, p.text.data(), static_cast<int>(p.text.size()), run.start, static_cast<int>(len));
+    hb_buffer_add_codepoints(buf, p.text.data(), static_cast<int>(p.text.size()), run.start,
+                             static_cast<int>(len));
   }
   hb_buffer_set_direction(buf, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buf);
@@ -259,14 +265,16 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, float maxWi
   const Font& font = *style.font;
   layout.ascender = font.ascender() * style.fontSize;
   layout.descender = font.descender() * style.fontSize;
-  layout.lineHeight = (font.ascender() - font.descender() + font.lineGap()) * style.fontSize * style.lineSpacing;
+  layout.lineHeight =
+      (font.ascender() - font.descender() + font.lineGap()) * style.fontSize * style.lineSpacing;
   std::vector<uint32_t> text = DecodeUtf8(utf8);
   uint32_t start = 0;
   for (uint32_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != '\n') continue;
     uint32_t end = i;
     if (end > start && text[end - 1] == '\r') --end;
-    Paragraph p = BuildParagraph(std::vector<uint32_t>(text.begin() + start, text.begin() + end), start, style);
+    Paragraph p =
+        BuildParagraph(std::vector<uint32_t>(text.begin() + start, text.begin() + end), start, style);
     BreakParagraph(p, maxWidth, layout.lines);
     start = i + 1;
   }

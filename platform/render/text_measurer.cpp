@@ -24,6 +24,8 @@ void InstallTextMeasurer(TextRenderer& text) {
   });
 }
 
-void InstallTextMeasurer() { InstallTextMeasurer(TextRenderer::Shared()); }
+void InstallTextMeasurer() {
+  InstallTextMeasurer(TextRenderer::Shared());
+}
 
 }  // namespace platform

@@ -12,7 +12,9 @@
 namespace platform {
 namespace {
 
-int32_t Fixed(float v) { return static_cast<int32_t>(std::lround(v * 64)); }
+int32_t Fixed(float v) {
+  return static_cast<int32_t>(std::lround(v * 64));
+}
 
 }  // namespace
 
@@ -20,8 +22,10 @@ size_t TextRenderer::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<std::string>()(k.text);
   auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
   mix(std::hash<std::string>()(k.font));
-  for (int32_t v : {k.fontSize, k.lineSpacing, k.minSize, k.maxSize, k.boxW, k.boxH}) mix(static_cast<size_t>(v));
-  mix(static_cast<size_t>(k.asGiven) | (static_cast<size_t>(k.wrap) << 1) | (static_cast<size_t>(k.bestFit) << 2));
+  for (int32_t v : {k.fontSize, k.lineSpacing, k.minSize, k.maxSize, k.boxW, k.boxH})
+    mix(static_cast<size_t>(v));
+  mix(static_cast<size_t>(k.asGiven) | (static_cast<size_t>(k.wrap) << 1) |
+      (static_cast<size_t>(k.bestFit) << 2));
   return h;
 }
 
@@ -82,7 +86,9 @@ TextRenderer::Entry& TextRenderer::Find(const TextRequest& r) {
   return it->second;
 }
 
-const TextLayout& TextRenderer::Layout(const TextRequest& request) { return Find(request).layout; }
+const TextLayout& TextRenderer::Layout(const TextRequest& request) {
+  return Find(request).layout;
+}
 
 std::shared_ptr<const LabelBitmap> TextRenderer::Rasterize(const TextRequest& request, float scale) {
   if (request.text.empty() || scale <= 0) return nullptr;
@@ -93,7 +99,8 @@ std::shared_ptr<const LabelBitmap> TextRenderer::Rasterize(const TextRequest& re
   return slot;
 }
 
-const TextRenderer::Glyph& TextRenderer::RenderGlyph(void* fontKey, void* ftFace, int size26_6, uint32_t glyph) {
+const TextRenderer::Glyph& TextRenderer::RenderGlyph(void* fontKey, void* ftFace, int size26_6,
+                                                     uint32_t glyph) {
   auto key = std::make_tuple(fontKey, size26_6, glyph);
   if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
   if (_glyphs.size() > 8192) _glyphs.clear();  // a crude bound; glyphs are cheap to render again
@@ -158,7 +165,8 @@ std::shared_ptr<LabelBitmap> TextRenderer::Draw(const TextLayout& layout, Font* 
   return label;
 }
 
-engine::Vec2 TextRenderer::BlockOrigin(engine::Vec2 block, engine::Rect box, HorizontalAlign h, VerticalAlign v) {
+engine::Vec2 TextRenderer::BlockOrigin(engine::Vec2 block, engine::Rect box, HorizontalAlign h,
+                                       VerticalAlign v) {
   float x = box.x;
   if (h == HorizontalAlign::Center) x = box.x + (box.width - block.x) / 2;
   if (h == HorizontalAlign::Right) x = box.x + box.width - block.x;

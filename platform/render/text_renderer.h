@@ -37,8 +37,8 @@ struct TextRequest {
 struct LabelBitmap {
   int width = 0, height = 0, stride = 0;  // stride in bytes, a multiple of 4 as pixman wants
   std::vector<uint8_t> alpha;
-  float scale = 1;  // pixels per canvas unit
-  float pad = 0;    // pixels of margin on each side for ink outside the line boxes
+  float scale = 1;         // pixels per canvas unit
+  float pad = 0;           // pixels of margin on each side for ink outside the line boxes
   engine::Vec2 blockSize;  // the laid-out text block, canvas units
   uint64_t serial = 0;     // unique per bitmap, for caches keyed by label
 };
@@ -56,7 +56,8 @@ class TextRenderer {
   // The label's coverage at `scale` pixels per canvas unit; null for empty text.
   std::shared_ptr<const LabelBitmap> Rasterize(const TextRequest& request, float scale);
   // Where the block's top-left corner goes inside the box (origin bottom-left, y up), by the alignments.
-  static engine::Vec2 BlockOrigin(engine::Vec2 blockSize, engine::Rect box, HorizontalAlign h, VerticalAlign v);
+  static engine::Vec2 BlockOrigin(engine::Vec2 blockSize, engine::Rect box, HorizontalAlign h,
+                                  VerticalAlign v);
 
   // Forgets entries not used for `keepFrames` frames once the cache holds more than `capacity`.
   void EndFrame(int keepFrames = 120, size_t capacity = 512);

@@ -36,7 +36,9 @@ struct Viewport {
     return v;
   }
   // Canvas units to device pixels (y flips: device rows grow downwards).
-  engine::Affine CanvasToDevice() const { return {scale, 0, 0, -scale, offsetX, offsetY + kCanvasHeight * scale}; }
+  engine::Affine CanvasToDevice() const {
+    return {scale, 0, 0, -scale, offsetX, offsetY + kCanvasHeight * scale};
+  }
   engine::Vec2 DeviceToCanvas(engine::Vec2 p) const {
     return {(p.x - offsetX) / scale, kCanvasHeight - (p.y - offsetY) / scale};
   }

@@ -26,8 +26,8 @@ struct Result {
 // Runs the game binary with `args` (after `env`, e.g. "env -u DISPLAY"), capturing stderr.
 Result RunKashi(const fs::path& dir, const std::string& args, const std::string& env = "") {
   const fs::path errFile = dir / "stderr.txt";
-  const std::string cmd = env + " '" KASHI_BINARY "' " + args + " --data-dir '" + (dir / "data").string() + "' 2>'" +
-                          errFile.string() + "' >/dev/null";
+  const std::string cmd = env + " '" KASHI_BINARY "' " + args + " --data-dir '" + (dir / "data").string() +
+                          "' 2>'" + errFile.string() + "' >/dev/null";
   Result r;
   const int status = std::system(cmd.c_str());
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -105,7 +105,8 @@ TEST_F(AppTest, ReplayInProcessCountsTapsOnTheShowcaseButton) {
   auto* button = runner.world().scenes().GetActiveScene()->Find("Canvas/Button");
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->GetComponent<content::ShowcaseCounter>()->taps(), 2);
-  EXPECT_EQ(button->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->text, "ضربه‌ها: ۲");
+  EXPECT_EQ(button->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->text,
+            "ضربه‌ها: ۲");
   EXPECT_EQ(button->GetComponent<engine::Image>()->color, engine::Color::White()) << "two taps: colour back";
 }
 

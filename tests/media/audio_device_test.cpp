@@ -1,3 +1,5 @@
+#include "platform/media/audio_device.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include <fstream>
 
 #include "platform/engine/testing/harness.h"
-#include "platform/media/audio_device.h"
 #include "platform/media/mixer_audio_device.h"
 
 using namespace platform;
@@ -81,7 +82,8 @@ TEST_F(SilentAudioTest, ChannelsAreChosenStoppedAndReplaced) {
 
 // SDL_mixer through SDL's dummy audio driver, which needs no sound card.
 TEST(MixerAudioTest, PlaysAWaveFileAndKeepsTheSameClock) {
-  const auto wav = std::filesystem::temp_directory_path() / ("kashi_beep_" + std::to_string(::getpid()) + ".wav");
+  const auto wav =
+      std::filesystem::temp_directory_path() / ("kashi_beep_" + std::to_string(::getpid()) + ".wav");
   {
     // 0.2 s of 16-bit mono silence at 22050 Hz.
     const uint32_t rate = 22050, samples = rate / 5, bytes = samples * 2;

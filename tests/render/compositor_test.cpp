@@ -111,12 +111,27 @@ TEST_F(RenderTest, FilledImageDrawsOnlyTheFilledPart) {
       {"horizontal from the left", FM::Horizontal, 0, true, 0.5f, {{0.25f, 0.5f}}, {{0.75f, 0.5f}}},
       {"horizontal from the right", FM::Horizontal, 1, true, 0.5f, {{0.75f, 0.5f}}, {{0.25f, 0.5f}}},
       {"vertical from the bottom", FM::Vertical, 0, true, 0.25f, {{0.5f, 0.1f}}, {{0.5f, 0.4f}}},
-      {"radial 360 from the top, clockwise", FM::Radial360, 2, true, 0.25f, {{0.75f, 0.75f}},
+      {"radial 360 from the top, clockwise",
+       FM::Radial360,
+       2,
+       true,
+       0.25f,
+       {{0.75f, 0.75f}},
        {{0.25f, 0.75f}, {0.75f, 0.25f}, {0.25f, 0.25f}}},
-      {"radial 360 from the top, anticlockwise", FM::Radial360, 2, false, 0.25f, {{0.25f, 0.75f}},
+      {"radial 360 from the top, anticlockwise",
+       FM::Radial360,
+       2,
+       false,
+       0.25f,
+       {{0.25f, 0.75f}},
        {{0.75f, 0.75f}, {0.25f, 0.25f}}},
-      {"radial 360 from the bottom, three quarters", FM::Radial360, 0, true, 0.75f,
-       {{0.25f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}, {{0.75f, 0.25f}}},
+      {"radial 360 from the bottom, three quarters",
+       FM::Radial360,
+       0,
+       true,
+       0.75f,
+       {{0.25f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}},
+       {{0.75f, 0.25f}}},
       {"radial 90 from the bottom-left corner", FM::Radial90, 0, true, 0.5f, {{0.2f, 0.8f}}, {{0.8f, 0.2f}}},
       {"radial 180 from the bottom edge", FM::Radial180, 0, true, 0.5f, {{0.2f, 0.5f}}, {{0.8f, 0.5f}}},
       {"nothing at zero", FM::Radial360, 0, true, 0, {}, {{0.5f, 0.5f}, {0.25f, 0.25f}}},
@@ -135,8 +150,10 @@ TEST_F(RenderTest, FilledImageDrawsOnlyTheFilledPart) {
       OffscreenRenderer r(270, 480);
       const auto& s = Draw(r);
       auto at = [&](Vec2 u) { return At(s, {rect.x + u.x * rect.width, rect.y + u.y * rect.height}); };
-      for (Vec2 u : c.filled) EXPECT_NE(at(u), 0xff000000u) << "textured " << textured << " at " << u.x << "," << u.y;
-      for (Vec2 u : c.empty) EXPECT_EQ(at(u), 0xff000000u) << "textured " << textured << " at " << u.x << "," << u.y;
+      for (Vec2 u : c.filled)
+        EXPECT_NE(at(u), 0xff000000u) << "textured " << textured << " at " << u.x << "," << u.y;
+      for (Vec2 u : c.empty)
+        EXPECT_EQ(at(u), 0xff000000u) << "textured " << textured << " at " << u.x << "," << u.y;
       Destroy(&img->gameObject());
       h.Step();
     }

@@ -1,9 +1,10 @@
+#include "platform/engine/input.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "platform/engine/input.h"
 #include "platform/engine/testing/harness.h"
 #include "platform/render/desktop_window.h"
 #include "platform/render/input_script.h"
@@ -29,8 +30,11 @@ TEST(InputScriptTest, TapsBecomeDownThenUpAndPointsAreMeasuredFromTheTop) {
     Kind kind;
     engine::Vec2 position;
   };
-  const Expect expected[] = {{2, Kind::Back, {0, 0}},    {5, Kind::Down, {100, 1720}}, {5, Kind::Down, {0, 0}},
-                             {6, Kind::Up, {100, 1720}}, {7, Kind::Move, {1, 1918}}};
+  const Expect expected[] = {{2, Kind::Back, {0, 0}},
+                             {5, Kind::Down, {100, 1720}},
+                             {5, Kind::Down, {0, 0}},
+                             {6, Kind::Up, {100, 1720}},
+                             {7, Kind::Move, {1, 1918}}};
   ASSERT_EQ(events->size(), std::size(expected));
   for (size_t i = 0; i < events->size(); ++i) {
     SCOPED_TRACE(i);
@@ -44,12 +48,9 @@ TEST(InputScriptTest, TapsBecomeDownThenUpAndPointsAreMeasuredFromTheTop) {
 
 TEST(InputScriptTest, BadLinesAreNamed) {
   const std::pair<const char*, const char*> cases[] = {
-      {"tap 1 2", "line 1: expected a frame number"},
-      {"1 tap 1", "line 1: expected X Y after tap"},
-      {"\n0 tap 1 2", "line 2: frame must be from 1"},
-      {"3 key home", "line 1: the only key is 'back'"},
-      {"3 swipe 1 2", "line 1: unknown event 'swipe'"},
-      {"3 up 1 2 3", "line 1: unexpected '3'"},
+      {"tap 1 2", "line 1: expected a frame number"},      {"1 tap 1", "line 1: expected X Y after tap"},
+      {"\n0 tap 1 2", "line 2: frame must be from 1"},     {"3 key home", "line 1: the only key is 'back'"},
+      {"3 swipe 1 2", "line 1: unknown event 'swipe'"},    {"3 up 1 2 3", "line 1: unexpected '3'"},
       {"3 down nan 2", "line 1: expected X Y after down"},
   };
   for (auto [text, message] : cases) {
@@ -106,7 +107,8 @@ TEST_F(WindowEventsTest, MouseAndTouchBecomePointerEventsInCanvasUnits) {
   finger.tfinger.fingerId = 7;
   finger.tfinger.x = 0.5f;
   finger.tfinger.y = 0.25f;
-  DesktopWindow::Translate(Mouse(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID), Viewport::Fit(540, 960), h.world());
+  DesktopWindow::Translate(Mouse(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID), Viewport::Fit(540, 960),
+                           h.world());
   Send(finger);
   ASSERT_EQ(h.world().input().pointerEvents().size(), 1u);
   EXPECT_EQ(h.world().input().pointerEvents()[0].position, (engine::Vec2{540, 1440}));

@@ -67,9 +67,9 @@ TEST_F(PersianTextTest, SentenceWithNumberIsJoinedRightToLeftWithTheNumberLeftTo
   // "سطح ۱۲ تمام شد": the words read from the right, the number inside them from the left.
   LayoutLine line = One("سطح ۱۲ تمام شد");
   EXPECT_TRUE(line.rightToLeft);
-  std::vector<uint32_t> expected = Concat({ShapeRun(font, " تمام شد", HB_DIRECTION_RTL),
-                                           ShapeRun(font, "۱۲", HB_DIRECTION_LTR),
-                                           ShapeRun(font, "سطح ", HB_DIRECTION_RTL)});
+  std::vector<uint32_t> expected =
+      Concat({ShapeRun(font, " تمام شد", HB_DIRECTION_RTL), ShapeRun(font, "۱۲", HB_DIRECTION_LTR),
+              ShapeRun(font, "سطح ", HB_DIRECTION_RTL)});
   EXPECT_EQ(Glyphs(line), expected);
 
   // The first letter of the first word is the rightmost glyph and in its initial form.
@@ -98,7 +98,8 @@ TEST_F(PersianTextTest, ZeroWidthNonJoinerBreaksJoiningAndIsNotDrawn) {
   // "می‌خواهم": ی takes its final form before the non-joiner, خ its initial form after it.
   const std::string withZwnj = "می\u200Cخواهم";
   LayoutLine line = One(withZwnj);
-  EXPECT_EQ(Glyphs(line), Concat({ShapeRun(font, "خواهم", HB_DIRECTION_RTL), ShapeRun(font, "می", HB_DIRECTION_RTL)}));
+  EXPECT_EQ(Glyphs(line),
+            Concat({ShapeRun(font, "خواهم", HB_DIRECTION_RTL), ShapeRun(font, "می", HB_DIRECTION_RTL)}));
   EXPECT_FLOAT_EQ(line.width, One("می").width + One("خواهم").width);  // and takes no room
   // Without it the word joins through: the glyphs differ.
   EXPECT_NE(Glyphs(line), Glyphs(One("میخواهم")));
@@ -109,7 +110,8 @@ TEST_F(PersianTextTest, AsGivenLaysOutLeftToRightAndStillJoins) {
   // and the reversed word is shaped as the joined word.
   LayoutLine line = One("حطس ok", /*asGiven=*/true);
   EXPECT_FALSE(line.rightToLeft);
-  EXPECT_EQ(Glyphs(line), Concat({ShapeRun(font, "سطح", HB_DIRECTION_RTL), ShapeRun(font, " ok", HB_DIRECTION_LTR)}));
+  EXPECT_EQ(Glyphs(line),
+            Concat({ShapeRun(font, "سطح", HB_DIRECTION_RTL), ShapeRun(font, " ok", HB_DIRECTION_LTR)}));
   EXPECT_LT(XOfCluster(line, 2), XOfCluster(line, 4));  // as given: the Persian word left of "ok"
 }
 
@@ -140,7 +142,12 @@ TEST_F(PersianTextTest, NewlinesStartParagraphsAndBadUtf8DoesNotBreakLayout) {
   EXPECT_FALSE(layout.lines[1].rightToLeft);
   EXPECT_TRUE(layout.lines[2].glyphs.empty());
   EXPECT_EQ(DecodeUtf8("a\xff\xd8"), (std::vector<uint32_t>{'a', 0xfffd, 0xfffd}));
-  EXPECT_EQ(LayoutText("a\xff" "b", TextStyle{font, 40, 1, false}).lines.at(0).glyphs.size(), 3u);
+  EXPECT_EQ(LayoutText("a\xff"
+                       "b",
+                       TextStyle{font, 40, 1, false})
+                .lines.at(0)
+                .glyphs.size(),
+            3u);
 }
 
 }  // namespace

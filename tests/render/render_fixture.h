@@ -17,22 +17,34 @@ namespace rendertest {
 using namespace engine;
 
 // 0xAARRGGBB, premultiplied, as the surface stores it.
-inline uint8_t A(uint32_t p) { return p >> 24; }
-inline uint8_t R(uint32_t p) { return (p >> 16) & 0xff; }
-inline uint8_t G(uint32_t p) { return (p >> 8) & 0xff; }
-inline uint8_t B(uint32_t p) { return p & 0xff; }
+inline uint8_t A(uint32_t p) {
+  return p >> 24;
+}
+inline uint8_t R(uint32_t p) {
+  return (p >> 16) & 0xff;
+}
+inline uint8_t G(uint32_t p) {
+  return (p >> 8) & 0xff;
+}
+inline uint8_t B(uint32_t p) {
+  return p & 0xff;
+}
 
 // A texture of one opaque colour, or of four quadrants (top-left, top-right, bottom-left, bottom-right).
-inline std::shared_ptr<Texture> MakeTexture(int w, int h, uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br) {
+inline std::shared_ptr<Texture> MakeTexture(int w, int h, uint32_t tl, uint32_t tr, uint32_t bl,
+                                            uint32_t br) {
   auto t = std::make_shared<Texture>();
   t->width = w;
   t->height = h;
   t->pixels.resize(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) t->pixels[static_cast<size_t>(y) * w + x] = (y < h / 2) ? (x < w / 2 ? tl : tr) : (x < w / 2 ? bl : br);
+    for (int x = 0; x < w; ++x)
+      t->pixels[static_cast<size_t>(y) * w + x] = (y < h / 2) ? (x < w / 2 ? tl : tr) : (x < w / 2 ? bl : br);
   return t;
 }
-inline std::shared_ptr<Texture> MakeTexture(int w, int h, uint32_t argb) { return MakeTexture(w, h, argb, argb, argb, argb); }
+inline std::shared_ptr<Texture> MakeTexture(int w, int h, uint32_t argb) {
+  return MakeTexture(w, h, argb, argb, argb, argb);
+}
 
 inline std::shared_ptr<Sprite> MakeSprite(std::shared_ptr<Texture> t) {
   auto s = std::make_shared<Sprite>();
@@ -63,7 +75,8 @@ class RenderTest : public ::testing::Test {
     img->color = color;
     return img;
   }
-  Text* AddText(const std::string& name, Rect r, std::string text, int size, TextAnchor anchor = TextAnchor::MiddleCenter) {
+  Text* AddText(const std::string& name, Rect r, std::string text, int size,
+                TextAnchor anchor = TextAnchor::MiddleCenter) {
     auto* t = Place(name, r)->AddComponent<Text>();
     t->text = std::move(text);
     t->fontSize = size;
