@@ -118,9 +118,10 @@ TEST_F(AppTest, WithoutDisplayTheGameSaysSoAndExitsWithTwo) {
 }
 
 TEST_F(AppTest, WindowRunsFramesOnAnInvisibleDisplay) {
-  // SDL's offscreen video driver, asked for by name, stands in for a display.
+  // SDL's offscreen video driver, asked for by name, stands in for a display. Its EGL probe leaks in
+  // the system's driver, which the sanitizer build would report as ours.
   Result r = RunKashi(dir, "--frames 3 --window 270x480 --screenshot '" + (dir / "w.png").string() + "'",
-                      "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+                      "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("window 270x480"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(dir / "w.png"));
