@@ -35,5 +35,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan; flags=(-DKASHI_SANITIZE=ON -DKASHI_BENCH=OFF)
 fi
 [ "${CI:-}" = "true" ] && flags+=(-DKASHI_WERROR=ON)
+# The build also makes the pictures in build-assets/ (tools/art: tile faces from the npm emoji, our own drawings).
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
