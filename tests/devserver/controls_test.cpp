@@ -46,7 +46,7 @@ void ExerciseCredentials(int port, const Session& session, std::vector<std::stri
   secrets->insert(secrets->end(),
                   {session.token, session.refreshToken, renewed["token"], renewed["refresh_token"],
                    "purchase-secret-77", "908172", "query-secret-1", "defaultkey"});
-  // Any piece of a token is as bad as the whole: its signature, its claims.
+  // Any fragment of a token is as bad as the whole: its signature, its claims.
   for (const std::string& token : {session.token, session.refreshToken}) {
     secrets->push_back(token.substr(token.rfind('.') + 1));
     secrets->push_back(token.substr(token.find('.') + 1, 20));

@@ -77,6 +77,7 @@ TEST_F(LeaderboardTest, RecordsComeSortedRankedAndLimited) {
   EXPECT_EQ(Json(Get(players[0], "/v2/leaderboard/global"))["records"].size(), 1u)
       << "Nakama's default limit";
   EXPECT_EQ(Get(players[0], "/v2/leaderboard/global?limit=101")->status, 400);
+  EXPECT_EQ(Get(players[0], "/v2/leaderboard/global?limit=4294967298")->status, 400) << "not wrapped to 2";
   EXPECT_EQ(Get(players[0], "/v2/leaderboard/global?limit=5&owner_ids=nope")->status, 400);
 }
 

@@ -160,7 +160,7 @@ TEST_F(StorageTest, ListingsPageWithCursorsWithinNakamasLimits) {
   ASSERT_EQ(second["objects"].size(), 1u);
   EXPECT_EQ(second["objects"][0]["key"], "c");
   EXPECT_FALSE(second.contains("cursor"));
-  for (const char* query : {"&limit=0", "&limit=101", "&limit=2&cursor=bogus!"}) {
+  for (const char* query : {"&limit=0", "&limit=101", "&limit=4294967298", "&limit=2&cursor=bogus!"}) {
     EXPECT_EQ(Get(owner, base + query)->status, 400) << query;
   }
 }

@@ -91,6 +91,14 @@ std::optional<int64_t> QueryInt(const httplib::Request& req, const char* name) {
   throw ApiError(Code::kInvalidArgument, std::string("Invalid value for ") + name + ".");
 }
 
+std::optional<int> QueryInt32(const httplib::Request& req, const char* name) {
+  auto value = QueryInt(req, name);
+  if (value && (*value < INT32_MIN || *value > INT32_MAX)) {
+    throw ApiError(Code::kInvalidArgument, std::string("Invalid value for ") + name + ".");
+  }
+  return value ? std::optional<int>(int(*value)) : std::nullopt;
+}
+
 std::string Timestamp(int64_t unixSeconds) {
   std::time_t t = std::time_t(unixSeconds);
   std::tm tm{};

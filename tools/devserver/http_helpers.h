@@ -43,6 +43,8 @@ std::optional<SessionClaims> CheckSessionToken(std::string_view token, ApiContex
 std::string CurrentUsername(ApiContext& ctx, const std::string& userId);
 
 std::optional<int64_t> QueryInt(const httplib::Request& req, const char* name);
+// A 32-bit query value (limits, categories); larger ones are refused rather than wrapped.
+std::optional<int> QueryInt32(const httplib::Request& req, const char* name);
 
 // RFC 3339 in UTC, the way protobuf JSON writes timestamps.
 std::string Timestamp(int64_t unixSeconds);

@@ -23,7 +23,7 @@ bool OpensWebSocketPath(int sock, int timeoutMs, const std::function<bool()>& st
       size_t compared = std::min<size_t>(size_t(n), kPrefix.size());
       if (std::string_view(peeked, compared) != kPrefix.substr(0, compared)) return false;
       if (n == sizeof peeked) return peeked[7] == ' ' || peeked[7] == '?';
-      // Part of the request line is in: wait briefly for the rest instead of spinning on poll.
+      // Only the start of the request line is in: wait briefly for the rest instead of spinning on poll.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
       pollfd fd{sock, POLLIN, 0};

@@ -63,7 +63,7 @@ ListQuery ListQueryOf(const httplib::Request& req) {
   for (size_t i = 0; i < req.get_param_value_count("owner_ids"); ++i) {
     query.ownerIds.push_back(req.get_param_value("owner_ids", i));
   }
-  if (auto limit = QueryInt(req, "limit")) query.limit = int(*limit);
+  query.limit = QueryInt32(req, "limit");
   if (req.has_param("cursor")) query.cursor = req.get_param_value("cursor");
   query.expiry = QueryInt(req, "expiry");
   return query;
@@ -124,9 +124,9 @@ void RegisterLeaderboardApi(httplib::Server& server, ApiContext& ctx) {
                std::string cursor = req.has_param("cursor") ? req.get_param_value("cursor") : "";
                std::string next;
                auto tournaments = ctx.leaderboards.ListTournaments(
-                   int(QueryInt(req, "category_start").value_or(0)),
-                   int(QueryInt(req, "category_end").value_or(128)), QueryInt(req, "start_time"),
-                   QueryInt(req, "end_time"), int(QueryInt(req, "limit").value_or(1)), cursor, &next);
+                   QueryInt32(req, "category_start").value_or(0),
+                   QueryInt32(req, "category_end").value_or(128), QueryInt(req, "start_time"),
+                   QueryInt(req, "end_time"), QueryInt32(req, "limit").value_or(1), cursor, &next);
                json list = json::array();
                for (const auto& tournament : tournaments) list.push_back(TournamentJson(tournament));
                json body = {{"tournaments", list}};

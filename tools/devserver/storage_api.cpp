@@ -44,7 +44,7 @@ const json& ArrayMember(const json& body, const char* name) {
 void ListHandler(ApiContext& ctx, const httplib::Request& req, httplib::Response& res, std::string collection,
                  std::string userId) {
   auto session = RequireSession(req, ctx);
-  int limit = int(QueryInt(req, "limit").value_or(1));
+  int limit = QueryInt32(req, "limit").value_or(1);
   std::optional<std::string> owner;
   if (!userId.empty()) owner = userId;
   std::string cursor = req.has_param("cursor") ? req.get_param_value("cursor") : "";
