@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/scene.h"
+#include "platform/engine/testing/harness.h"
+#include "platform/engine/ui/text.h"
 #include "platform/render/font_library.h"
 #include "platform/render/text_layout.h"
+#include "platform/render/text_measurer.h"
+#include "platform/render/text_renderer.h"
 
 using namespace platform;
 
@@ -148,6 +153,54 @@ TEST_F(PersianTextTest, NewlinesStartParagraphsAndBadUtf8DoesNotBreakLayout) {
                 .lines.at(0)
                 .glyphs.size(),
             3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextMeasurerTest, TextComponentsMeasureWithTheRealLayout) {
+  platform::FontLibrary fonts;
+  platform::TextRenderer renderer(fonts);
+  platform::InstallTextMeasurer(renderer);
+  engine::testkit::Harness h;
+  h.world().scenes().Register("M", 0, [](engine::Scene&) {});
+  h.world().scenes().LoadScene("M");
+  auto* text = engine::GameObject::Create("t")->AddComponent<engine::Text>();
+  text->text = "سطح ۱۲ تمام شد";
+  text->fontSize = 40;
+  const TextLayout one = LayoutText(text->text, TextStyle{fonts.Get("default"), 40, 1, false});
+  EXPECT_FLOAT_EQ(text->preferredWidth(), one.Width());
+  const engine::Vec2 wrapped = text->Measure(one.Width() * 0.6f);
+  EXPECT_LT(wrapped.x, one.Width());
+  EXPECT_FLOAT_EQ(wrapped.y, 2 * one.lineHeight);
+  text->text.clear();
+  EXPECT_EQ(text->Measure(100), (engine::Vec2{0, 0}));
+  engine::Text::SetMeasurer({});
+}
+
+TEST(TextCacheTest, UnusedLabelsAreForgottenWhileDrawnOnesStay) {
+  platform::FontLibrary fonts;
+  platform::TextRenderer renderer(fonts);
+  platform::TextRequest kept;
+  kept.text = "ثابت";
+  auto keptLabel = renderer.Rasterize(kept, 1);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 20; ++i) texts.push_back("متن " + std::to_string(i));
+  for (const auto& t : texts) {
+    platform::TextRequest r;
+    r.text = t;
+    renderer.Rasterize(r, 1);
+  }
+  EXPECT_EQ(renderer.cachedLabels(), 21u);
+  for (int frame = 0; frame < 5; ++frame) {
+    renderer.Rasterize(kept, 1);  // drawn every frame
+    renderer.EndFrame(/*keepFrames=*/2, /*capacity=*/4);
+  }
+  EXPECT_EQ(renderer.cachedLabels(), 1u);
+  const uint64_t before = renderer.rasterisations();
+  EXPECT_EQ(renderer.Rasterize(kept, 1), keptLabel) << "the label drawn each frame survived";
+  EXPECT_EQ(renderer.rasterisations(), before);
 }
 
 }  // namespace
