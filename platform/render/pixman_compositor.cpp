@@ -107,7 +107,43 @@ bool PixmanCompositor::ScaledKey::operator<(const ScaledKey& o) const {
   return std::tie(texture, x, y, w, h, toW, toH) < std::tie(o.texture, o.x, o.y, o.w, o.h, o.toW, o.toH);
 }
 
-const uint32_t* PixmanCompositor::Resampled(const DrawCommand& cmd, int toW, int toH) {
+namespace {
+
+// Resamples a texture region to toW × toH pixels with a proper filter (shrinking averages every texel
+// it covers), into `out`.
+void Resample(const DrawCommand& cmd, int toW, int toH, uint32_t* out) {
+  const engine::Texture& tex = *cmd.texture;
+  auto* first =
+      const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width + cmd.region.x;
+  ImageRef src(
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, cmd.region.width, cmd.region.height, first, tex.width * 4));
+  ImageRef dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, toW, toH, out, toW * 4));
+  const double sx = static_cast<double>(cmd.region.width) / toW,
+               sy = static_cast<double>(cmd.region.height) / toH;
+  pixman_f_transform ft;
+  pixman_f_transform_init_scale(&ft, sx, sy);
+  pixman_transform t;
+  pixman_transform_from_pixman_f_transform(&t, &ft);
+  pixman_image_set_transform(src.image, &t);
+  pixman_image_set_repeat(src.image, PIXMAN_REPEAT_PAD);
+  int params = 0;
+  pixman_fixed_t* filter = pixman_filter_create_separable_convolution(
+      &params, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), PIXMAN_KERNEL_LINEAR,
+      PIXMAN_KERNEL_LINEAR, sx > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE,
+      sy > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE, 1, 1);
+  if (filter) {
+    pixman_image_set_filter(src.image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, filter, params);
+    free(filter);
+  } else {
+    pixman_image_set_filter(src.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  }
+  pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, toW, toH);
+}
+
+}  // namespace
+
+const uint32_t* PixmanCompositor::Resampled(const DrawCommand& cmd, int toW, int toH,
+                                            std::vector<uint32_t>& scratch) {
   const ScaledKey key{cmd.texture.get(), cmd.region.x, cmd.region.y, cmd.region.width,
                       cmd.region.height, toW,          toH};
   auto it = _scaled.find(key);
@@ -116,38 +152,23 @@ const uint32_t* PixmanCompositor::Resampled(const DrawCommand& cmd, int toW, int
     _scaled.erase(it);
     it = _scaled.end();
   }
-  if (it == _scaled.end()) {
-    Scaled copy{cmd.texture, std::vector<uint32_t>(static_cast<size_t>(toW) * toH), 0};
-    const engine::Texture& tex = *cmd.texture;
-    auto* first = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width +
-                  cmd.region.x;
-    ImageRef src(
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, cmd.region.width, cmd.region.height, first, tex.width * 4));
-    ImageRef dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, toW, toH, copy.pixels.data(), toW * 4));
-    const double sx = static_cast<double>(cmd.region.width) / toW,
-                 sy = static_cast<double>(cmd.region.height) / toH;
-    pixman_f_transform ft;
-    pixman_f_transform_init_scale(&ft, sx, sy);
-    pixman_transform t;
-    pixman_transform_from_pixman_f_transform(&t, &ft);
-    pixman_image_set_transform(src.image, &t);
-    pixman_image_set_repeat(src.image, PIXMAN_REPEAT_PAD);
-    // Made once, so it can afford a proper filter: shrinking averages every texel it covers.
-    int params = 0;
-    pixman_fixed_t* filter = pixman_filter_create_separable_convolution(
-        &params, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), PIXMAN_KERNEL_LINEAR,
-        PIXMAN_KERNEL_LINEAR, sx > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE,
-        sy > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE, 1, 1);
-    if (filter) {
-      pixman_image_set_filter(src.image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, filter, params);
-      free(filter);
-    } else {
-      pixman_image_set_filter(src.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    }
-    pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, toW, toH);
-    _scaledPixels += copy.pixels.size();
-    it = _scaled.emplace(key, std::move(copy)).first;
+  if (it != _scaled.end() && !it->second.pixels.empty()) {
+    it->second.lastUsed = _frame;
+    return it->second.pixels.data();
   }
+  // A size seen once (a picture being scaled by an animation) is resampled for this draw only; one seen
+  // again this frame or the last is kept.
+  const bool again = it != _scaled.end() && it->second.lastUsed >= _frame - 1;
+  if (!again) {
+    if (it == _scaled.end()) it = _scaled.emplace(key, Scaled{cmd.texture, {}, _frame}).first;
+    it->second.lastUsed = _frame;
+    scratch.resize(static_cast<size_t>(toW) * toH);
+    Resample(cmd, toW, toH, scratch.data());
+    return scratch.data();
+  }
+  it->second.pixels.resize(static_cast<size_t>(toW) * toH);
+  Resample(cmd, toW, toH, it->second.pixels.data());
+  _scaledPixels += it->second.pixels.size();
   it->second.lastUsed = _frame;
   return it->second.pixels.data();
 }
@@ -196,12 +217,13 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
       const bool sameSize = full.width == cmd.region.width && full.height == cmd.region.height;
       uint32_t* pixels;
       int stride;
+      std::vector<uint32_t> scratch;
       if (sameSize) {
         pixels = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width +
                  cmd.region.x;
         stride = tex.width * 4;
       } else {
-        pixels = const_cast<uint32_t*>(Resampled(cmd, full.width, full.height));
+        pixels = const_cast<uint32_t*>(Resampled(cmd, full.width, full.height, scratch));
         stride = full.width * 4;
       }
       ImageRef view(pixman_image_create_bits(PIXMAN_a8r8g8b8, full.width, full.height, pixels, stride));
@@ -271,6 +293,11 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
   }
 }
 
+size_t PixmanCompositor::resampledCopies() const {
+  return static_cast<size_t>(std::count_if(_scaled.begin(), _scaled.end(),
+                                           [](const auto& kv) { return !kv.second.pixels.empty(); }));
+}
+
 void PixmanCompositor::Render(pixman_image_t* target, const std::vector<DrawCommand>& commands,
                               engine::Color background) {
   ++_frame;
@@ -281,7 +308,8 @@ void PixmanCompositor::Render(pixman_image_t* target, const std::vector<DrawComm
   // Copies not drawn this frame go once the budget is exceeded, oldest first; those of dead pictures
   // go at once.
   for (auto it = _scaled.begin(); it != _scaled.end();) {
-    if (it->second.owner.expired() || _frame - it->second.lastUsed > 600) {
+    const bool candidate = it->second.pixels.empty();
+    if (it->second.owner.expired() || _frame - it->second.lastUsed > (candidate ? 1 : 600)) {
       _scaledPixels -= it->second.pixels.size();
       it = _scaled.erase(it);
     } else {

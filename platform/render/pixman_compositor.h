@@ -15,8 +15,9 @@ namespace platform {
 // Software drawing with pixman: draw commands composited, over, onto an a8r8g8b8 surface.
 //
 // Straight (unrotated) pictures land on whole pixels. One drawn at another size than its own is
-// resampled once and the copy kept while it is drawn at that size, since scaling on every frame costs
-// several times more than copying (pictures are treated as immutable).
+// resampled, and the copy kept while it is drawn at that size from frame to frame, since scaling on
+// every frame costs several times more than copying (pictures are treated as immutable). Sizes that
+// change every frame (a scale animation) are resampled each time and not kept.
 class PixmanCompositor {
  public:
   PixmanCompositor() = default;
@@ -28,7 +29,7 @@ class PixmanCompositor {
   void Render(pixman_image_t* target, const std::vector<DrawCommand>& commands,
               engine::Color background = engine::Color::Black());
   void Draw(pixman_image_t* target, const DrawCommand& command);
-  size_t resampledCopies() const { return _scaled.size(); }
+  size_t resampledCopies() const;
 
  private:
   struct Scaled {
@@ -41,7 +42,7 @@ class PixmanCompositor {
     int x, y, w, h, toW, toH;
     bool operator<(const ScaledKey& o) const;
   };
-  const uint32_t* Resampled(const DrawCommand& cmd, int toW, int toH);
+  const uint32_t* Resampled(const DrawCommand& cmd, int toW, int toH, std::vector<uint32_t>& scratch);
   std::map<ScaledKey, Scaled> _scaled;
   size_t _scaledPixels = 0;
   int64_t _frame = 0;

@@ -94,9 +94,21 @@ std::shared_ptr<const LabelBitmap> TextRenderer::Rasterize(const TextRequest& re
   if (request.text.empty() || scale <= 0) return nullptr;
   Entry& e = Find(request);
   if (!e.font || e.layout.lines.empty()) return nullptr;
-  auto& slot = e.bitmaps[{static_cast<int>(request.align), Fixed(scale)}];
-  if (!slot) slot = Draw(e.layout, e.font, request.align, scale);
-  return slot;
+  const std::pair<int, int> key{static_cast<int>(request.align), Fixed(scale)};
+  auto& slot = e.bitmaps[key];
+  slot.lastUsed = _frame;
+  if (slot.bitmap) return slot.bitmap;
+  std::shared_ptr<LabelBitmap> bitmap = Draw(e.layout, e.font, request.align, scale);
+  slot.bitmap = bitmap;
+  constexpr size_t kKeptPerLabel = 3;
+  while (e.bitmaps.size() > kKeptPerLabel) {
+    auto oldest = e.bitmaps.end();
+    for (auto it = e.bitmaps.begin(); it != e.bitmaps.end(); ++it)
+      if (it->first != key && (oldest == e.bitmaps.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    e.bitmaps.erase(oldest);
+  }
+  return bitmap;
 }
 
 const TextRenderer::Glyph& TextRenderer::RenderGlyph(void* fontKey, void* ftFace, int size26_6,

@@ -77,7 +77,13 @@ class TextRenderer {
   struct Entry {
     Font* font = nullptr;
     TextLayout layout;
-    std::map<std::pair<int, int>, std::shared_ptr<LabelBitmap>> bitmaps;  // by (align, scale × 64)
+    struct Drawn {
+      std::shared_ptr<LabelBitmap> bitmap;
+      int64_t lastUsed = 0;
+    };
+    // By (alignment, scale × 64). A label being scaled by an animation asks for a new scale each frame,
+    // so only the few most recent are kept.
+    std::map<std::pair<int, int>, Drawn> bitmaps;
     int64_t lastUsed = 0;
   };
   struct Glyph {

@@ -195,10 +195,19 @@ TEST_F(RenderTest, StretchedPictureIsResampledOnceAndForgottenWithItsPicture) {
   EXPECT_EQ(r.compositor().resampledCopies(), 1u);
   EXPECT_EQ(r.surface().Pixel(2, 100), kRed) << "top-left quadrant of the picture";
   EXPECT_EQ(r.surface().Pixel(52, 190), kWhite) << "bottom-right quadrant";
-  // A new picture of the same size in the same place gets its own copy, never the old pixels.
+  // A new picture of the same size in the same place never shows the old pixels; the dead picture's
+  // copy goes at once.
   img->sprite = MakeSprite(MakeTexture(16, 16, kBlue));
   EXPECT_EQ(Draw(r).Pixel(2, 100), kBlue);
-  EXPECT_EQ(r.compositor().resampledCopies(), 1u) << "the dead picture's copy is dropped";
+  EXPECT_EQ(r.compositor().resampledCopies(), 0u);
+  Draw(r);
+  EXPECT_EQ(r.compositor().resampledCopies(), 1u) << "kept once drawn again at that size";
+  // A size that changes every frame is resampled for each frame and not kept.
+  for (int i = 1; i <= 10; ++i) {
+    img->transform().sizeDelta = {540.f + 10 * i, 960};
+    EXPECT_EQ(Draw(r).Pixel(2, 100), kBlue);
+  }
+  EXPECT_EQ(r.compositor().resampledCopies(), 1u);
 }
 
 TEST_F(RenderTest, RawImageShowsItsUvRect) {

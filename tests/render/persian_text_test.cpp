@@ -201,6 +201,14 @@ TEST(TextCacheTest, UnusedLabelsAreForgottenWhileDrawnOnesStay) {
   const uint64_t before = renderer.rasterisations();
   EXPECT_EQ(renderer.Rasterize(kept, 1), keptLabel) << "the label drawn each frame survived";
   EXPECT_EQ(renderer.rasterisations(), before);
+
+  // A label under a scale animation is drawn at a new scale each frame; only recent scales are kept.
+  for (int i = 1; i <= 10; ++i) ASSERT_TRUE(renderer.Rasterize(kept, 1 + 0.05f * i));
+  const uint64_t afterAnimation = renderer.rasterisations();
+  renderer.Rasterize(kept, 1.5f);
+  EXPECT_EQ(renderer.rasterisations(), afterAnimation) << "the latest scale is kept";
+  renderer.Rasterize(kept, 1.05f);
+  EXPECT_EQ(renderer.rasterisations(), afterAnimation + 1) << "an old scale was let go";
 }
 
 }  // namespace
