@@ -132,7 +132,9 @@ int GameRunner::Run(const std::function<void(engine::World&)>& boot) {
       _world.Step(dt);
       break;
     }
-    if (_window) {
+    // A window, and a headless run with no end, keep time with the clock; a counted headless run (a
+    // test, a screenshot) goes as fast as it can.
+    if (_window || _options.frames == 0) {
       next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime));
       const auto now = Clock::now();
       if (next > now)
