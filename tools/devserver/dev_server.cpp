@@ -89,7 +89,8 @@ struct DevServer::Impl {
       }
       return httplib::Server::HandlerResponse::Unhandled;
     });
-    http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    // Recorded before the answer goes out, so a client that has its answer finds the request in the log.
+    http.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       if (IsAdminPath(req.path)) return;
       // The query comes from the URL alone: httplib also files form-encoded bodies under params.
       size_t question = req.target.find('?');

@@ -141,9 +141,9 @@ void WebSocketEndpoint::Serve(SocketStream& stream, const std::function<bool()>&
 
   RequestLogEntry entry{"GET", path, RedactedQuery(query), 0, ""};
   auto refuse = [&](int status, const char* reason, const std::string& contentType, const std::string& body) {
-    SendPlain(stream, status, reason, contentType, body);
     entry.status = status;
     _record(entry);
+    SendPlain(stream, status, reason, contentType, body);
   };
   if (path != "/ws")
     return refuse(404, "Not Found", "application/json", ErrorBody(Code::kNotFound, "Not Found"));
@@ -172,12 +172,13 @@ void WebSocketEndpoint::Serve(SocketStream& stream, const std::function<bool()>&
       !decodedKey || decodedKey->size() != 16) {
     return refuse(400, "Bad Request", "text/plain; charset=utf-8", "Bad Request\n");
   }
-  stream.WriteAll(
-      "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: "
-      "Upgrade\r\nSec-WebSocket-Accept: " +
-      WebSocketAccept(key->second) + "\r\n\r\n");
+  // Recorded before the answer goes out, so a client that has its answer finds the request in the log.
   entry.status = 101;
   _record(entry);
+  stream.WriteAll(
+      "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Accept: " +
+      WebSocketAccept(key->second) + "\r\n\r\n");
   Converse(stream, stopping);
 }
 
