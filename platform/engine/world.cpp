@@ -32,6 +32,16 @@ World::~World() {
   gCurrent = this;
   _scenes.DestroyAll();
   ProcessDestroyQueue();
+  // A callback may add another (a container first touched by a component's OnDestroy above).
+  while (!_teardown.empty()) {
+    auto callback = std::move(_teardown.back());
+    _teardown.pop_back();
+    try {
+      callback();
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string("world teardown: ") + e.what());
+    }
+  }
   _tasks->Shutdown();
   _tweens->Shutdown();
   _components.clear();

@@ -54,6 +54,11 @@ class World {
   bool quitRequested() const { return _quitRequested; }
   bool paused() const { return _paused; }
 
+  // Runs in the destructor, after the scenes are gone and before tasks and tweens are dropped, newest
+  // first. For what lives outside the world and points into it (the game's static service containers),
+  // so that nothing outlives the world it refers to.
+  void OnTeardown(std::function<void()> callback) { _teardown.push_back(std::move(callback)); }
+
   // --- used by the engine's own objects ---
   void BeginConstruction() { ++_constructionDepth; }
   void EndConstruction();
@@ -94,6 +99,7 @@ class World {
   bool _quitRequested = false;
   bool _paused = false;
   std::vector<std::function<void()>> _platformEvents;
+  std::vector<std::function<void()>> _teardown;
   World* _previous = nullptr;
 };
 

@@ -1,0 +1,208 @@
+#include "foundation/containers/main_container.h"
+
+#include "core_game/end_game/end_game_notifier.h"
+#include "core_game/level_modes/i_level_generator.h"
+#include "foundation/clock/time_manager.h"
+#include "foundation/conditional_actions/conditional_action_manager.h"
+#include "foundation/effects/visual_effect_manager.h"
+#include "foundation/hearts/heart_manager.h"
+#include "foundation/loading/loading_manager.h"
+#include "foundation/notifications/notification_handler.h"
+#include "foundation/player_data/data_manager.h"
+#include "foundation/popups/popup_manager.h"
+#include "foundation/sound/sound_manager.h"
+#include "foundation/timers/timer_manager.h"
+#include "home/core_changes/player_recent_core_changed_data.h"
+#include "home/scenario/game_scenario_manager.h"
+#include "live_ops/bots/bot_manager.h"
+#include "live_ops/bots/bot_profile_generator.h"
+#include "live_ops/containers/live_ops_sub_container.h"
+#include "online/ab_test/ab_test_manager.h"
+#include "online/ads/adivery_manager.h"
+#include "online/kpi/data_send_system_manager.h"
+#include "online/nakama/nakama_manager.h"
+#include "online/remote_config/remote_config_manager.h"
+#include "platform/engine/world.h"
+
+namespace foundation {
+
+struct MainContainer::Fields {
+  engine::Ref<foundation::CameraHandler> cameraHandler;
+  engine::Ref<foundation::EventSystemHandler> eventSystemHandler;
+  engine::Ref<foundation::SoundPlayer> soundPlayer;
+  engine::Ref<foundation::LoadingPlayer> loadingPlayer;
+  engine::Ref<foundation::VisualEffectPlayer> visualEffectPlayer;
+  engine::Ref<foundation::TimeTrackingController> timeTrackingController;
+  std::shared_ptr<foundation::PopupManager> popupManager;
+  std::shared_ptr<foundation::SoundManager> soundManager;
+  std::shared_ptr<foundation::DataManager> dataManager;
+  std::shared_ptr<foundation::LoadingManager> loadingManager;
+  std::shared_ptr<home::GameScenarioManager> gameScenarioManager;
+  std::shared_ptr<foundation::VisualEffectManager> visualEffectManager;
+  std::shared_ptr<foundation::TimeManager> timeManager;
+  std::shared_ptr<foundation::TimerManager> timerManager;
+  std::shared_ptr<foundation::HeartManager> heartManager;
+  std::shared_ptr<online::NakamaManager> nakamaManager;
+  std::shared_ptr<foundation::ConditionalActionManager> conditionalActionManager;
+  std::shared_ptr<online::RemoteConfigManager> remoteConfigManager;
+  std::shared_ptr<online::AbTestManager> abTestManager;
+  std::shared_ptr<online::DataSendSystemManager> dataSendSystemManager;
+  std::shared_ptr<live_ops::BotManager> botManager;
+  std::shared_ptr<live_ops::BotProfileGenerator> botProfileGenerator;
+  std::shared_ptr<core_game::EndGameNotifier> endGameNotifier;
+  std::shared_ptr<foundation::NotificationHandler> notificationHandler;
+  std::shared_ptr<live_ops::WinStreakMainLogic> winStreakMainLogic;
+  std::shared_ptr<online::AdiveryManager> adiveryManager;
+  std::shared_ptr<online::AnalyticsWrapper> analyticsWrapper;
+  LevelGeneratorTable levelGenerators;
+  std::shared_ptr<core_game::ILevelGenerator> currentLevelGenerator;
+  std::shared_ptr<home::PlayerRecentCoreChangedData> playerRecentCoreChangedData;
+  std::shared_ptr<live_ops::LiveOpsSubContainer> liveOpsSubContainer;
+};
+
+std::unique_ptr<MainContainer::Fields> MainContainer::_fields;
+std::vector<std::string> MainContainer::_creationOrder;
+uint64_t MainContainer::_generation = 0;
+
+namespace {
+
+template <class T>
+void Make(std::shared_ptr<T>& field, const char* name, std::vector<std::string>& order) {
+  field = std::make_shared<T>();
+  order.emplace_back(name);
+}
+
+}  // namespace
+
+// The first fourteen of the creation order: what a restart makes anew.
+void MainContainer::CreateRebuiltServices(Fields& f) {
+  auto& order = _creationOrder;
+  Make(f.popupManager, "PopupManager", order);
+  Make(f.soundManager, "SoundManager", order);
+  Make(f.dataManager, "DataManager", order);
+  Make(f.loadingManager, "LoadingManager", order);
+  Make(f.gameScenarioManager, "GameScenarioManager", order);
+  Make(f.visualEffectManager, "VisualEffectManager", order);
+  Make(f.timeManager, "TimeManager", order);
+  Make(f.timerManager, "TimerManager", order);
+  Make(f.heartManager, "HeartManager", order);
+  Make(f.nakamaManager, "NakamaManager", order);
+  Make(f.conditionalActionManager, "ConditionalActionManager", order);
+  Make(f.remoteConfigManager, "RemoteConfigManager", order);
+  Make(f.abTestManager, "AbTestManager", order);
+  Make(f.dataSendSystemManager, "DataSendSystemManager", order);
+}
+
+MainContainer::Fields& MainContainer::Touch() {
+  if (_fields) return *_fields;
+  // Published before the services are made, so that a constructor reading the container sees the
+  // services made before it (and nothing is created twice).
+  _fields = std::make_unique<Fields>();
+  _creationOrder.clear();
+  const uint64_t generation = ++_generation;
+  try {
+    Fields& f = *_fields;
+    CreateRebuiltServices(f);
+    Make(f.botManager, "BotManager", _creationOrder);
+    Make(f.botProfileGenerator, "BotProfileGenerator", _creationOrder);
+    Make(f.endGameNotifier, "EndGameNotifier", _creationOrder);
+    Make(f.notificationHandler, "NotificationHandler", _creationOrder);
+    Make(f.adiveryManager, "AdiveryManager", _creationOrder);
+    f.levelGenerators.clear();
+    _creationOrder.emplace_back("LevelGenerators");
+    Make(f.playerRecentCoreChangedData, "PlayerRecentCoreChangedData", _creationOrder);
+    Make(f.liveOpsSubContainer, "LiveOpsSubContainer", _creationOrder);
+  } catch (...) {
+    _fields.reset();
+    throw;
+  }
+  if (engine::World* world = engine::World::TryCurrent())
+    world->OnTeardown([generation] {
+      if (_generation == generation) ResetForTests();
+    });
+  return *_fields;
+}
+
+void MainContainer::Reset() {
+  Fields& f = Touch();
+  f.visualEffectPlayer.Reset();
+  f.liveOpsSubContainer.reset();
+  _creationOrder.clear();
+  CreateRebuiltServices(f);
+  Make(f.playerRecentCoreChangedData, "PlayerRecentCoreChangedData", _creationOrder);
+  Make(f.liveOpsSubContainer, "LiveOpsSubContainer", _creationOrder);
+}
+
+bool MainContainer::IsCreated() { return _fields != nullptr; }
+
+const std::vector<std::string>& MainContainer::CreationOrder() { return _creationOrder; }
+
+void MainContainer::ResetForTests() {
+  // Services are destroyed here and must not read the container from their destructors (that would
+  // create a fresh set).
+  std::unique_ptr<Fields> gone = std::move(_fields);
+  _creationOrder.clear();
+  gone.reset();
+}
+
+engine::Ref<foundation::CameraHandler>& MainContainer::CameraHandler() { return Touch().cameraHandler; }
+engine::Ref<foundation::EventSystemHandler>& MainContainer::EventSystemHandler() {
+  return Touch().eventSystemHandler;
+}
+engine::Ref<foundation::SoundPlayer>& MainContainer::SoundPlayer() { return Touch().soundPlayer; }
+engine::Ref<foundation::LoadingPlayer>& MainContainer::LoadingPlayer() { return Touch().loadingPlayer; }
+engine::Ref<foundation::VisualEffectPlayer>& MainContainer::VisualEffectPlayer() {
+  return Touch().visualEffectPlayer;
+}
+engine::Ref<foundation::TimeTrackingController>& MainContainer::TimeTrackingController() {
+  return Touch().timeTrackingController;
+}
+std::shared_ptr<foundation::PopupManager>& MainContainer::PopupManager() { return Touch().popupManager; }
+std::shared_ptr<foundation::SoundManager>& MainContainer::SoundManager() { return Touch().soundManager; }
+std::shared_ptr<foundation::DataManager>& MainContainer::DataManager() { return Touch().dataManager; }
+std::shared_ptr<foundation::LoadingManager>& MainContainer::LoadingManager() { return Touch().loadingManager; }
+std::shared_ptr<home::GameScenarioManager>& MainContainer::GameScenarioManager() {
+  return Touch().gameScenarioManager;
+}
+std::shared_ptr<foundation::VisualEffectManager>& MainContainer::VisualEffectManager() {
+  return Touch().visualEffectManager;
+}
+std::shared_ptr<foundation::TimeManager>& MainContainer::TimeManager() { return Touch().timeManager; }
+std::shared_ptr<foundation::TimerManager>& MainContainer::TimerManager() { return Touch().timerManager; }
+std::shared_ptr<foundation::HeartManager>& MainContainer::HeartManager() { return Touch().heartManager; }
+std::shared_ptr<online::NakamaManager>& MainContainer::NakamaManager() { return Touch().nakamaManager; }
+std::shared_ptr<foundation::ConditionalActionManager>& MainContainer::ConditionalActionManager() {
+  return Touch().conditionalActionManager;
+}
+std::shared_ptr<online::RemoteConfigManager>& MainContainer::RemoteConfigManager() {
+  return Touch().remoteConfigManager;
+}
+std::shared_ptr<online::AbTestManager>& MainContainer::AbTestManager() { return Touch().abTestManager; }
+std::shared_ptr<online::DataSendSystemManager>& MainContainer::DataSendSystemManager() {
+  return Touch().dataSendSystemManager;
+}
+std::shared_ptr<live_ops::BotManager>& MainContainer::BotManager() { return Touch().botManager; }
+std::shared_ptr<live_ops::BotProfileGenerator>& MainContainer::BotProfileGenerator() {
+  return Touch().botProfileGenerator;
+}
+std::shared_ptr<core_game::EndGameNotifier>& MainContainer::EndGameNotifier() { return Touch().endGameNotifier; }
+std::shared_ptr<foundation::NotificationHandler>& MainContainer::NotificationHandler() {
+  return Touch().notificationHandler;
+}
+std::shared_ptr<live_ops::WinStreakMainLogic>& MainContainer::WinStreakMainLogic() {
+  return Touch().winStreakMainLogic;
+}
+std::shared_ptr<online::AdiveryManager>& MainContainer::AdiveryManager() { return Touch().adiveryManager; }
+std::shared_ptr<online::AnalyticsWrapper>& MainContainer::AnalyticsWrapper() { return Touch().analyticsWrapper; }
+MainContainer::LevelGeneratorTable& MainContainer::LevelGenerators() { return Touch().levelGenerators; }
+std::shared_ptr<core_game::ILevelGenerator>& MainContainer::CurrentLevelGenerator() {
+  return Touch().currentLevelGenerator;
+}
+std::shared_ptr<home::PlayerRecentCoreChangedData>& MainContainer::PlayerRecentCoreChangedData() {
+  return Touch().playerRecentCoreChangedData;
+}
+std::shared_ptr<live_ops::LiveOpsSubContainer>& MainContainer::LiveOpsSubContainer() {
+  return Touch().liveOpsSubContainer;
+}
+
+}  // namespace foundation

@@ -1,0 +1,166 @@
+#include "foundation/containers/main_menu_container.h"
+
+#include <cstdint>
+
+#include "foundation/containers/main_container.h"
+#include "home/daily_reward/daily_reward_logic.h"
+#include "home/gift_code/gift_code_container.h"
+#include "home/main_menu/main_menu_manager.h"
+#include "home/main_menu/main_menu_scroll_observer.h"
+#include "home/tasks/game_task_manager.h"
+#include "home/tasks/game_task_scenario_manager.h"
+#include "live_ops/leaderboard/leaderboard_controller.h"
+#include "live_ops/leaderboard/leaderboard_manager.h"
+#include "online/phone_auth/phone_authentication_container.h"
+#include "online/recovery/game_recovery_manager.h"
+#include "online/update/update_reward_evaluator.h"
+#include "platform/engine/world.h"
+
+namespace foundation {
+
+struct MainMenuContainer::Fields {
+  std::shared_ptr<MenuPageBtnViewTable> menuPageBtnViewCollection;
+  engine::Ref<home::MainMenuView> mainMenuView;
+  engine::Ref<home::TaskPlayer> taskPlayer;
+  engine::Ref<home::GameTaskScenarioPlayer> gameTaskScenarioPlayer;
+  engine::Ref<home::PlayerHomeDataUpdater> playerHomeDataUpdater;
+  engine::Ref<home::InShopPlayerDataUpdater> inShopPlayerDataUpdater;
+  engine::Ref<live_ops::GlobalLeaderboardTab> globalLeaderboardTab;
+  engine::Ref<live_ops::TournamentLeaderboardTab> tournamentLeaderboardTab;
+  engine::Ref<live_ops::LeaderboardHandler> leaderboardHandler;
+  engine::Ref<foundation::HeartView> heartView;
+  std::shared_ptr<home::GiftCodeContainer> giftCodeContainer;
+  std::shared_ptr<home::MainMenuManager> mainMenuManager;
+  std::shared_ptr<home::GameTaskManager> gameTaskManager;
+  std::shared_ptr<home::GameTaskScenarioManager> gameTaskScenarioManager;
+  std::shared_ptr<live_ops::LeaderboardManager> leaderboardManager;
+  std::shared_ptr<live_ops::LeaderboardController> leaderboardController;
+  std::shared_ptr<online::GameRecoveryManager> gameRecoveryManager;
+  std::shared_ptr<home::DailyRewardLogic> dailyRewardLogic;
+  std::shared_ptr<online::UpdateRewardEvaluator> updateRewardEvaluator;
+  engine::Ref<home::ShopPurchaseHandler> shopPurchaseHandler;
+  std::shared_ptr<home::MainMenuScrollObserver> mainMenuScrollObserver;
+  std::shared_ptr<online::PhoneAuthenticationContainer> phoneAuthenticationContainer;
+  // Which set of fields this is, so that a world's teardown only empties the set it saw made.
+  uint64_t generation = 0;
+};
+
+std::unique_ptr<MainMenuContainer::Fields> MainMenuContainer::_fields;
+
+MainMenuContainer::Fields& MainMenuContainer::Statics() {
+  static uint64_t generations = 0;
+  if (!_fields) {
+    _fields = std::make_unique<Fields>();
+    const uint64_t generation = _fields->generation = ++generations;
+    // Nothing here may outlive the world the scene objects and services belong to.
+    if (engine::World* world = engine::World::TryCurrent())
+      world->OnTeardown([generation] {
+        if (_fields && _fields->generation == generation) ResetForTests();
+      });
+  }
+  return *_fields;
+}
+
+void MainMenuContainer::Awake() {
+  // The screen configuration (orientation, frame-rate cap) comes with the start-up's configurators.
+  Fields& f = Statics();
+  f.mainMenuView = _mainMenuView;
+  f.taskPlayer = _taskPlayer;
+  f.gameTaskScenarioPlayer = _gameTaskScenarioPlayer;
+  f.menuPageBtnViewCollection = std::make_shared<MenuPageBtnViewTable>();
+  f.mainMenuManager = std::make_shared<home::MainMenuManager>();
+  f.gameTaskManager = std::make_shared<home::GameTaskManager>();
+  f.gameTaskScenarioManager = std::make_shared<home::GameTaskScenarioManager>();
+  f.leaderboardController = std::make_shared<live_ops::LeaderboardController>();
+  f.leaderboardManager = std::make_shared<live_ops::LeaderboardManager>();
+  f.gameRecoveryManager = std::make_shared<online::GameRecoveryManager>();
+  f.dailyRewardLogic = std::make_shared<home::DailyRewardLogic>();
+  f.updateRewardEvaluator = std::make_shared<online::UpdateRewardEvaluator>();
+  f.giftCodeContainer = std::make_shared<home::GiftCodeContainer>();
+  f.mainMenuScrollObserver = std::make_shared<home::MainMenuScrollObserver>();
+  f.phoneAuthenticationContainer = std::make_shared<online::PhoneAuthenticationContainer>();
+  MainContainer::VisualEffectPlayer() = _visualEffectPlayer;
+}
+
+void MainMenuContainer::Start() {
+  if (auto& evaluator = Statics().updateRewardEvaluator) evaluator->Evaluate();
+}
+
+void MainMenuContainer::Reset() {
+  Fields& f = Statics();
+  f.mainMenuView.Reset();
+  f.taskPlayer.Reset();
+  f.gameTaskScenarioPlayer.Reset();
+  if (f.menuPageBtnViewCollection) f.menuPageBtnViewCollection->clear();
+  f.menuPageBtnViewCollection.reset();
+  f.playerHomeDataUpdater.Reset();
+  f.leaderboardHandler.Reset();
+  f.mainMenuManager.reset();
+  f.gameTaskManager.reset();
+  f.gameTaskScenarioManager.reset();
+  f.leaderboardManager.reset();
+  f.leaderboardController.reset();
+  f.gameRecoveryManager.reset();
+  f.phoneAuthenticationContainer.reset();
+}
+
+void MainMenuContainer::ResetForTests() { _fields.reset(); }
+
+std::shared_ptr<MainMenuContainer::MenuPageBtnViewTable>& MainMenuContainer::MenuPageBtnViewCollection() {
+  return Statics().menuPageBtnViewCollection;
+}
+engine::Ref<home::MainMenuView>& MainMenuContainer::MainMenuView() { return Statics().mainMenuView; }
+engine::Ref<home::TaskPlayer>& MainMenuContainer::TaskPlayer() { return Statics().taskPlayer; }
+engine::Ref<home::GameTaskScenarioPlayer>& MainMenuContainer::GameTaskScenarioPlayer() {
+  return Statics().gameTaskScenarioPlayer;
+}
+engine::Ref<home::PlayerHomeDataUpdater>& MainMenuContainer::PlayerHomeDataUpdater() {
+  return Statics().playerHomeDataUpdater;
+}
+engine::Ref<home::InShopPlayerDataUpdater>& MainMenuContainer::InShopPlayerDataUpdater() {
+  return Statics().inShopPlayerDataUpdater;
+}
+engine::Ref<live_ops::GlobalLeaderboardTab>& MainMenuContainer::GlobalLeaderboardTab() {
+  return Statics().globalLeaderboardTab;
+}
+engine::Ref<live_ops::TournamentLeaderboardTab>& MainMenuContainer::TournamentLeaderboardTab() {
+  return Statics().tournamentLeaderboardTab;
+}
+engine::Ref<live_ops::LeaderboardHandler>& MainMenuContainer::LeaderboardHandler() {
+  return Statics().leaderboardHandler;
+}
+engine::Ref<foundation::HeartView>& MainMenuContainer::HeartView() { return Statics().heartView; }
+std::shared_ptr<home::GiftCodeContainer>& MainMenuContainer::GiftCodeContainer() {
+  return Statics().giftCodeContainer;
+}
+std::shared_ptr<home::MainMenuManager>& MainMenuContainer::MainMenuManager() { return Statics().mainMenuManager; }
+std::shared_ptr<home::GameTaskManager>& MainMenuContainer::GameTaskManager() { return Statics().gameTaskManager; }
+std::shared_ptr<home::GameTaskScenarioManager>& MainMenuContainer::GameTaskScenarioManager() {
+  return Statics().gameTaskScenarioManager;
+}
+std::shared_ptr<live_ops::LeaderboardManager>& MainMenuContainer::LeaderboardManager() {
+  return Statics().leaderboardManager;
+}
+std::shared_ptr<live_ops::LeaderboardController>& MainMenuContainer::LeaderboardController() {
+  return Statics().leaderboardController;
+}
+std::shared_ptr<online::GameRecoveryManager>& MainMenuContainer::GameRecoveryManager() {
+  return Statics().gameRecoveryManager;
+}
+std::shared_ptr<home::DailyRewardLogic>& MainMenuContainer::DailyRewardLogic() {
+  return Statics().dailyRewardLogic;
+}
+std::shared_ptr<online::UpdateRewardEvaluator>& MainMenuContainer::UpdateRewardEvaluator() {
+  return Statics().updateRewardEvaluator;
+}
+engine::Ref<home::ShopPurchaseHandler>& MainMenuContainer::ShopPurchaseHandler() {
+  return Statics().shopPurchaseHandler;
+}
+std::shared_ptr<home::MainMenuScrollObserver>& MainMenuContainer::MainMenuScrollObserver() {
+  return Statics().mainMenuScrollObserver;
+}
+std::shared_ptr<online::PhoneAuthenticationContainer>& MainMenuContainer::PhoneAuthenticationContainer() {
+  return Statics().phoneAuthenticationContainer;
+}
+
+}  // namespace foundation

@@ -1,0 +1,10 @@
+#include "foundation/loading/loading_initializer.h"
+
+#include "foundation/containers/main_container.h"
+#include "foundation/loading/loading_manager.h"
+
+namespace foundation {
+
+void LoadingInitializer::Awake() { MainContainer::LoadingManager()->Init(); }
+
+}  // namespace foundation

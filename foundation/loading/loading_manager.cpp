@@ -1,0 +1,75 @@
+#include "foundation/loading/loading_manager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "foundation/containers/main_container.h"
+#include "foundation/loading/loading_player.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/world.h"
+
+namespace foundation {
+namespace {
+
+engine::Task<> WaitFor(std::shared_ptr<engine::AsyncOperation> operation) {
+  co_await engine::WaitUntil([operation] { return operation->isDone(); });
+}
+
+}  // namespace
+
+void LoadingManager::Init() {
+  if (_isInitialized) return;
+  _config = engine::World::Current().assets().Load<LoadingConfig>("LoadingConfig");
+  _isInitialized = true;
+}
+
+engine::Task<> LoadingManager::LoadSceneAsync(SceneType sceneType, bool hasLoadingTransation,
+                                              float enterTransitionFadeDuration, float endTransitionFadeDuration) {
+  // A restart may replace this manager while a switch runs; the switch finishes on the old one. (Null
+  // when the manager is not held by a shared pointer; its owner then keeps it alive.)
+  std::shared_ptr<LoadingManager> keepAlive = weak_from_this().lock();
+  Init();
+  engine::Ref<LoadingPlayer> loading = MainContainer::LoadingPlayer();
+  if (hasLoadingTransation && loading) co_await loading->PlayLoading(enterTransitionFadeDuration, 0.5f);
+
+  engine::SceneManager& scenes = engine::World::Current().scenes();
+  auto key = _config->SceneKeyCollection.find(sceneType);
+  // Checked before the outgoing scene goes, so that a bad key never leaves the game without a scene.
+  if (key == _config->SceneKeyCollection.end() || !scenes.IsRegistered(key->second)) {
+    if (hasLoadingTransation && loading) engine::Spawn(loading, loading->RemoveLoading(endTransitionFadeDuration));
+    throw std::out_of_range(key == _config->SceneKeyCollection.end()
+                                ? "no scene key for scene type " + std::to_string(static_cast<int>(sceneType))
+                                : "no scene registered under the key \"" + key->second + "\"");
+  }
+  const std::string sceneKey = key->second;
+
+  if (engine::Scene* last = scenes.GetSceneByHandle(_lastLoadedScene)) co_await WaitFor(scenes.UnloadSceneAsync(last));
+
+  // The scene active now (the boot scene at start-up) goes once the new one is in. Remembered by
+  // handle, so that a new scene of the same name can never be taken for it.
+  engine::Scene* active = scenes.GetActiveScene();
+  const int activeHandle = active ? active->handle() : 0;
+
+  std::shared_ptr<engine::AsyncOperation> load = scenes.LoadSceneAsync(sceneKey, engine::LoadSceneMode::Additive);
+  LoadingManager* self = this;
+  std::weak_ptr<engine::AsyncOperation> loadRef = load;  // the operation owns this callback
+  load->OnCompleted([loadRef, keepAlive, self, activeHandle, hasLoadingTransation, endTransitionFadeDuration] {
+    if (auto done = loadRef.lock(); done && done->scene()) self->_lastLoadedScene = done->scene()->handle();
+    engine::Ref<LoadingPlayer> player = MainContainer::LoadingPlayer();
+    if (player) player->RefreshCanvas();
+    engine::SceneManager& sceneManager = engine::World::Current().scenes();
+    if (engine::Scene* outgoing = sceneManager.GetSceneByHandle(activeHandle)) sceneManager.UnloadSceneAsync(outgoing);
+    if (hasLoadingTransation && player) engine::Spawn(player, player->RemoveLoading(endTransitionFadeDuration));
+  });
+
+  if (hasLoadingTransation) {
+    while (!load->isDone()) {
+      if (loading) loading->ChangeLoadingProgress(load->progress());
+      co_await engine::Delay(0.03f);
+    }
+  }
+  if (loading) loading->ChangeLoadingProgress(1);
+}
+
+}  // namespace foundation

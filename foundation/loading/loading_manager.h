@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+
+#include "foundation/loading/loading_config.h"
+#include "foundation/loading/scene_type.h"
+#include "platform/engine/task.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace foundation {
+
+// Switches between the content scenes: loads the asked one additively and unloads the one loaded
+// before (and the scene that was active), optionally behind the loading screen.
+class LoadingManager : public std::enable_shared_from_this<LoadingManager> {
+ public:
+  LoadingManager() = default;
+  LoadingManager(const LoadingManager&) = delete;
+  LoadingManager& operator=(const LoadingManager&) = delete;
+
+  // Loads "LoadingConfig" once.
+  void Init();
+  bool IsInitialized() const { return _isInitialized; }
+
+  // With the transition: fades the loading screen in (0.5 s), holds it `enterTransitionFadeDuration`
+  // seconds, shows the load's progress and, once the scene is in, fades it out over
+  // `endTransitionFadeDuration` after 0.3 s; completes when the load has finished. Without it,
+  // completes as soon as the load has started. A scene type without a scene key, or a key that names
+  // no scene, fails with std::out_of_range before anything is unloaded, so the game keeps its scene.
+  engine::Task<> LoadSceneAsync(SceneType sceneType, bool hasLoadingTransation, float enterTransitionFadeDuration,
+                                float endTransitionFadeDuration);
+
+  // The handle of the scene the last switch loaded (0: none yet).
+  int LastLoadedSceneHandle() const { return _lastLoadedScene; }
+
+ private:
+  std::shared_ptr<LoadingConfig> _config;
+  bool _isInitialized = false;
+  // By handle: a scene unloaded by someone else reads as gone.
+  int _lastLoadedScene = 0;
+};
+
+}  // namespace foundation

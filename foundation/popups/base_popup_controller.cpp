@@ -1,0 +1,56 @@
+#include "foundation/popups/base_popup_controller.h"
+
+#include <exception>
+
+#include "foundation/containers/main_container.h"
+#include "foundation/popups/animations/ui_animation_handler.h"
+#include "foundation/popups/popup_manager.h"
+#include "platform/engine/log.h"
+
+namespace foundation {
+namespace {
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
+
+}  // namespace
+
+void BasePopupController::Start() {
+  if (!IsBlank(enterAnimationKey)) engine::Spawn(this, PlayEnterAnimation());
+}
+
+engine::Task<> BasePopupController::PlayEnterAnimation() {
+  // A missing animation leaves the popup where its template put it; the spawn logs the error.
+  co_await UIAnimationHandler::PlayAsync(enterAnimationKey, rectTransform.Get());
+}
+
+void BasePopupController::Close() { engine::Spawn(this, CloseSelf()); }
+
+engine::Task<> BasePopupController::CloseSelf() {
+  // The popup may be destroyed by someone else while the exit animation plays; past the await only
+  // the handle is trusted.
+  engine::Ref<BasePopupController> self(this);
+  const std::string popupName = gameObject().name;
+  if (OnClose) {
+    try {
+      OnClose();
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("popup \"" + popupName + "\": its OnClose failed: " + e.what());
+    }
+  }
+  if (BasePopupController* me = self.Get(); me && !me->exitAnimationKey.empty()) {
+    try {
+      co_await UIAnimationHandler::PlayAsync(me->exitAnimationKey, me->rectTransform.Get());
+    } catch (const engine::OperationCanceled&) {
+      throw;
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("popup \"" + popupName + "\" closes without its exit animation: " + e.what());
+    }
+  }
+  BasePopupController* me = self.Get();
+  if (!me) co_return;
+  engine::GameObject* popup = &me->gameObject();
+  MainContainer::PopupManager()->RemovePopup(popup);
+  engine::Destroy(popup);
+}
+
+}  // namespace foundation

@@ -1,0 +1,29 @@
+#include "foundation/popups/popup_previewer.h"
+
+#include "foundation/containers/main_container.h"
+#include "foundation/popups/popup_manager.h"
+
+namespace foundation {
+
+void PopupPreviewer::Awake() { MainContainer::PopupManager()->SetPopupPreviewer(this); }
+
+void PopupPreviewer::ShowPopup(engine::GameObject* popup) {
+  _activePopup = popup;
+  if (popup) popup->SetActive(true);
+}
+
+void PopupPreviewer::HidePopup(engine::GameObject* popup) {
+  if (popup) popup->SetActive(false);
+  _activePopup.Reset();
+}
+
+void PopupPreviewer::UnhidePopup(engine::GameObject* popup) {
+  if (popup) popup->SetActive(true);
+  _activePopup = popup;
+}
+
+void PopupPreviewer::RemoveActivePopup() {
+  if (engine::GameObject* popup = _activePopup.Get()) engine::Destroy(popup);
+}
+
+}  // namespace foundation

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace online {
+
+// The player's A/B cohort. Minimal for now: holds its place in MainContainer's creation order; assigns no cohort yet.
+class AbTestManager {
+ public:
+  AbTestManager() = default;
+  AbTestManager(const AbTestManager&) = delete;
+  AbTestManager& operator=(const AbTestManager&) = delete;
+};
+
+}  // namespace online
