@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "content/scenes/game_scenes.h"
 #include "content/showcase/showcase_scene.h"
 #include "platform/engine/world.h"
 #include "platform/media/audio_device.h"
@@ -9,9 +15,20 @@
 
 namespace {
 
-// The scenes the game starts with; the first to open is build index 0.
-void RegisterScenes(engine::SceneManager& scenes) {
-  content::RegisterShowcaseScene(scenes);
+// The game's scenes and templates, and the showcase (opened by name only).
+void RegisterContent(engine::World& world) {
+  content::RegisterGameContent(world);
+  content::RegisterShowcaseScene(world.scenes());
+}
+
+// The registered spelling of a scene named on the command line in any case; none for an unknown name.
+std::optional<std::string> SceneName(std::string_view asked) {
+  for (std::string_view known : {"Boot", "MainMenu", "CoreGame", "Showcase"})
+    if (std::equal(known.begin(), known.end(), asked.begin(), asked.end(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      return std::string(known);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -27,6 +44,11 @@ int main(int argc, char** argv) {
     std::fputs(platform::kLaunchUsage, stdout);
     return 0;
   }
+  std::optional<std::string> scene;
+  if (!options->scene.empty() && !(scene = SceneName(options->scene))) {
+    std::fprintf(stderr, "kashi: no scene named %s\n", options->scene.c_str());
+    return 2;
+  }
   platform::GameRunner runner(*options);
   std::unique_ptr<platform::AudioDevice> audio;
   runner.beforeBoot = [&] {
@@ -35,9 +57,12 @@ int main(int argc, char** argv) {
     platform::AudioDevice::SetShared(audio.get());
   };
   runner.afterFrame = [&] { audio->Update(); };
-  const int code = runner.Run([](engine::World& world) {
-    RegisterScenes(world.scenes());
-    world.scenes().LoadScene(0);
+  const int code = runner.Run([&scene](engine::World& world) {
+    RegisterContent(world);
+    if (scene)
+      world.scenes().LoadScene(*scene);
+    else
+      world.scenes().LoadScene(0);
   });
   platform::AudioDevice::SetShared(nullptr);
   return code;

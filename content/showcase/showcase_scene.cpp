@@ -119,7 +119,7 @@ void ShowcaseCounter::OnTap() {
 }
 
 void RegisterShowcaseScene(SceneManager& scenes) {
-  scenes.Register("Showcase", 0, Build);
+  scenes.Register("Showcase", -1, Build);
 }
 
 }  // namespace content

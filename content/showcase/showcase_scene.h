@@ -12,8 +12,7 @@ class Text;
 namespace content {
 
 // A small scene of the engine's components (Persian texts and digits, a tile picture, a button that
-// counts its taps), opened by the binary until the game's own scenes exist. Registered as "Showcase",
-// build index 0.
+// counts its taps), opened with --scene showcase. Registered by name only ("Showcase").
 void RegisterShowcaseScene(engine::SceneManager& scenes);
 
 // Counts the button's taps on its label, in Persian digits, and changes the button's colour each time.

@@ -6,6 +6,7 @@
 #include "foundation/containers/main_container.h"
 #include "foundation/loading/loading_player.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
 
@@ -26,6 +27,27 @@ void LoadingManager::Init() {
 
 engine::Task<> LoadingManager::LoadSceneAsync(SceneType sceneType, bool hasLoadingTransation,
                                               float enterTransitionFadeDuration, float endTransitionFadeDuration) {
+  engine::CompletionSource<> started;
+  engine::Spawn(Switch(sceneType, hasLoadingTransation, enterTransitionFadeDuration, endTransitionFadeDuration,
+                       started));
+  return started.Task();
+}
+
+engine::Task<> LoadingManager::Switch(SceneType sceneType, bool hasLoadingTransation,
+                                      float enterTransitionFadeDuration, float endTransitionFadeDuration,
+                                      engine::CompletionSource<> started) {
+  try {
+    co_await SwitchSteps(sceneType, hasLoadingTransation, enterTransitionFadeDuration, endTransitionFadeDuration);
+    started.SetResult();
+  } catch (const std::exception& e) {
+    // Logged here as well: callers that do not wait for the switch must still hear of its failure.
+    engine::Debug::LogError(std::string("scene switch failed: ") + e.what());
+    started.SetException(std::current_exception());
+  }
+}
+
+engine::Task<> LoadingManager::SwitchSteps(SceneType sceneType, bool hasLoadingTransation,
+                                           float enterTransitionFadeDuration, float endTransitionFadeDuration) {
   // A restart may replace this manager while a switch runs; the switch finishes on the old one. (Null
   // when the manager is not held by a shared pointer; its owner then keeps it alive.)
   std::shared_ptr<LoadingManager> keepAlive = weak_from_this().lock();

@@ -18,6 +18,8 @@ const char* const kLaunchUsage =
     "                       a tap is down at FRAME and up at FRAME+1; '#' starts a comment\n"
     "  --window WxH         window size in pixels (default 540x960)\n"
     "  --assets DIR         read assets from DIR instead of the source tree's assets/\n"
+    "  --scene NAME         open the scene NAME (case does not matter) instead of the boot scene,\n"
+    "                       e.g. --scene showcase\n"
     "  --help               this text\n";
 
 std::string DefaultDataDir() {
@@ -64,6 +66,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
        : flag == "--screenshot" ? o.screenshot
        : flag == "--input"      ? o.inputScript
                                 : o.assetsDir) = v;
+    } else if (flag == "--scene") {
+      if (!(v = value()) || !*v) {
+        error = "--scene needs a scene name";
+        return std::nullopt;
+      }
+      o.scene = v;
     } else if (flag == "--frames") {
       if (!(v = value()) || !ParseInt(v, o.frames) || o.frames <= 0) {
         error = "--frames needs a whole number of frames above 0";

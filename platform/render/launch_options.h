@@ -13,6 +13,7 @@ struct LaunchOptions {
   std::string inputScript;
   int windowWidth = 540, windowHeight = 960;
   std::string assetsDir;
+  std::string scene;  // empty: the scene at build index 0
   bool help = false;
   int targetFrameRate = 60;
 };

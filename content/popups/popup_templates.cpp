@@ -1,0 +1,153 @@
+#include "content/popups/popup_templates.h"
+
+#include <cmath>
+
+#include "content/ui/ui_kit.h"
+#include "foundation/popups/animated_error.h"
+#include "foundation/popups/flow_text_popup.h"
+#include "foundation/popups/mini_loading_popup.h"
+#include "foundation/popups/preview_popup.h"
+#include "foundation/popups/spinning_mini_loading_handler.h"
+#include "foundation/popups/text_popup.h"
+#include "foundation/popups/yes_no_popup.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/raw_image.h"
+
+namespace content {
+namespace {
+
+using namespace engine;
+using namespace content::ui;
+
+// The popup animations these templates name; each must be in "UIAnimationRepo".
+constexpr const char* kJellyEnter = "JellyEnter";
+constexpr const char* kJellyExit = "JellyExit";
+constexpr const char* kFadeIn = "FadeIn";
+
+// A dimmed full-screen backdrop that swallows taps, and a light panel on it (what animates).
+GameObject* PopupFrame(GameObject& root, Vec2 panelSize) {
+  MakeScreenCanvas(root, kPopupSortingOrder);
+  GameObject* dim = Fill("Dim", &root);
+  auto* shade = dim->AddComponent<Image>();
+  shade->color = {0, 0, 0, 0.6f};
+  GameObject* panel = Child("Panel", &root, {0, 0}, panelSize);
+  AddImage(panel, "ui/panel")->raycastTarget = true;
+  return panel;
+}
+
+Button* CloseCross(GameObject* panel, Vec2 panelSize) {
+  // Top left: the far end of a right-to-left line.
+  LabelledButton cross =
+      AddButton("CloseButton", panel, {-panelSize.x / 2 + 70, panelSize.y / 2 - 70}, {104, 104}, "×", true);
+  cross.label->fontSize = 64;
+  return cross.button;
+}
+
+void BuildTextPopup(GameObject& root) {
+  const Vec2 size{900, 700};
+  GameObject* panel = PopupFrame(root, size);
+  auto* popup = root.AddComponent<foundation::TextPopup>();
+  popup->rectTransform = &panel->transform();
+  popup->enterAnimationKey = kJellyEnter;
+  popup->exitAnimationKey = kJellyExit;
+  popup->title = AddText(Child("Title", panel, {0, 230}, {700, 120}), "", 64, kTitleColor, "bold");
+  popup->text = AddText(Child("Text", panel, {0, 20}, {780, 280}), "", 46, kBodyColor);
+  popup->closeButtons.emplace_back(AddButton("OkButton", panel, {0, -230}, {380, 150}, "باشه").button);
+  popup->closeButtons.emplace_back(CloseCross(panel, size));
+}
+
+void BuildYesNoPopup(GameObject& root) {
+  const Vec2 size{900, 760};
+  GameObject* panel = PopupFrame(root, size);
+  auto* popup = root.AddComponent<foundation::YesNoPopup>();
+  popup->rectTransform = &panel->transform();
+  popup->enterAnimationKey = kJellyEnter;
+  popup->exitAnimationKey = kJellyExit;
+  popup->title = AddText(Child("Title", panel, {0, 255}, {680, 120}), "", 64, kTitleColor, "bold");
+  popup->message = AddText(Child("Message", panel, {0, 40}, {780, 280}), "", 46, kBodyColor);
+  // Right to left: the answer that goes on sits on the right.
+  LabelledButton submit = AddButton("SubmitButton", panel, {200, -240}, {340, 150}, "بله");
+  LabelledButton cancel = AddButton("CancelButton", panel, {-200, -240}, {340, 150}, "خیر", true);
+  popup->submitButton = submit.button;
+  popup->submitButtonTitle = submit.label;
+  popup->cancelButton = cancel.button;
+  popup->cancelButtonTitle = cancel.label;
+  popup->closeButton = CloseCross(panel, size);
+}
+
+void BuildMiniLoadingPopup(GameObject& root) {
+  GameObject* panel = PopupFrame(root, {300, 300});
+  auto* popup = root.AddComponent<foundation::MiniLoadingPopup>();
+  popup->rectTransform = &panel->transform();
+  popup->enterAnimationKey = kFadeIn;
+  GameObject* spinner = Child("Spinner", panel, {0, 0}, {180, 180});
+  // Eight dots round a circle, fading towards the tail; the spinner turns them a dot at a time.
+  for (int i = 0; i < 8; ++i) {
+    const float angle = 3.14159265f / 4 * static_cast<float>(i);
+    GameObject* dot = Child("Dot" + std::to_string(i), spinner, {70 * std::cos(angle), 70 * std::sin(angle)}, {40, 40});
+    AddImage(dot, "ui/button", Color{1, 1, 1, 1 - 0.1f * static_cast<float>(i)}, ImageType::Simple);
+  }
+  auto* spin = root.AddComponent<foundation::SpinningMiniLoadingHandler>();
+  spin->spinningObject = &spinner->transform();
+  spin->sectionNumber = 8;
+  spin->duration = 0.1f;
+}
+
+void BuildPreviewPopup(GameObject& root) {
+  const Vec2 size{900, 1000};
+  GameObject* panel = PopupFrame(root, size);
+  auto* popup = root.AddComponent<foundation::PreviewPopup>();
+  popup->rectTransform = &panel->transform();
+  popup->exitAnimationKey = kJellyExit;
+  popup->canvasGroup = root.AddComponent<CanvasGroup>();
+  popup->title = AddText(Child("Title", panel, {0, 390}, {700, 110}), "", 62, kTitleColor, "bold");
+  auto* item = Child("PreviewItem", panel, {0, 130}, {300, 300})->AddComponent<RawImage>();
+  item->raycastTarget = false;
+  popup->previewItem = item;
+  popup->subTitle = AddText(Child("SubTitle", panel, {0, -90}, {780, 90}), "", 48, kTitleColor, "bold");
+  popup->description = AddText(Child("Description", panel, {0, -250}, {780, 200}), "", 42, kBodyColor);
+  popup->closeButtons.emplace_back(CloseCross(panel, size));
+  popup->closeButtons.emplace_back(AddButton("OkButton", panel, {0, -410}, {360, 130}, "باشه").button);
+}
+
+void BuildAnimatedError(GameObject& root) {
+  root.transform().sizeDelta = {800, 90};
+  auto* error = root.AddComponent<foundation::AnimatedError>();
+  error->errorText = AddText(Fill("ErrorText", &root), "", 40, Color::Hex(0xD32F2F), "bold");
+}
+
+void BuildFlowTextPopup(GameObject& root) {
+  root.transform().sizeDelta = {900, 110};
+  root.AddComponent<CanvasGroup>();
+  auto* toast = root.AddComponent<foundation::FlowTextPopup>();
+  toast->textComponent = AddText(Fill("Text", &root), "", 52, Color::White(), "bold");
+}
+
+struct Entry {
+  const char* key;
+  void (*build)(GameObject&);
+};
+constexpr Entry kTemplates[] = {
+    {"TextPopup", BuildTextPopup},         {"YesNoPopup", BuildYesNoPopup},
+    {"MiniLoadingPopup", BuildMiniLoadingPopup}, {"PreviewPopup", BuildPreviewPopup},
+    {"AnimatedError", BuildAnimatedError}, {"FlowTextPopup", BuildFlowTextPopup},
+};
+
+}  // namespace
+
+void RegisterPopupTemplates(Assets& assets) {
+  for (const Entry& entry : kTemplates) assets.RegisterTemplate(entry.key, entry.build);
+}
+
+const std::vector<std::string>& PopupTemplateKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> out;
+    for (const Entry& entry : kTemplates) out.emplace_back(entry.key);
+    return out;
+  }();
+  return keys;
+}
+
+}  // namespace content

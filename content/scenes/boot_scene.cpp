@@ -1,0 +1,32 @@
+#include "content/scenes/boot_scene.h"
+
+#include "content/ui/ui_kit.h"
+#include "foundation/loading/loading_initializer.h"
+#include "foundation/popups/popup_management_controller.h"
+#include "foundation/popups/popup_previewer.h"
+#include "foundation/startup/splash_handler.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/image.h"
+
+namespace content {
+
+using namespace engine;
+
+void BuildBootScene(Scene&) {
+  // Under the loading screen's fade-in: the same colour, so the switch starts without a flash.
+  GameObject* canvas = GameObject::Create("BootCanvas");
+  ui::MakeScreenCanvas(*canvas, 0);
+  ui::Fill("Background", canvas)->AddComponent<Image>()->color = ui::kNightBlue;
+
+  // The popup display outlives the boot scene: every later scene's popups go through it.
+  GameObject* popups = GameObject::Create("PopupDisplay");
+  popups->AddComponent<foundation::PopupPreviewer>();
+  popups->AddComponent<foundation::PopupManagementController>();
+  DontDestroyOnLoad(popups);
+
+  Instantiate("LoadingScreen");
+  GameObject::Create("LoadingInitializer")->AddComponent<foundation::LoadingInitializer>();
+  GameObject::Create("SplashHandler")->AddComponent<foundation::SplashHandler>();
+}
+
+}  // namespace content

@@ -1,0 +1,25 @@
+#include "content/scenes/game_scenes.h"
+
+#include "content/loading/loading_screen_template.h"
+#include "content/popups/popup_templates.h"
+#include "content/scenes/boot_scene.h"
+#include "content/scenes/core_game_scene.h"
+#include "content/scenes/main_menu_scene.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/world.h"
+
+namespace content {
+
+void RegisterGameScenes(engine::SceneManager& scenes) {
+  scenes.Register("Boot", 0, BuildBootScene);
+  scenes.Register("MainMenu", 1, BuildMainMenuScene);
+  scenes.Register("CoreGame", 2, BuildCoreGameScene);
+}
+
+void RegisterGameContent(engine::World& world) {
+  RegisterPopupTemplates(world.assets());
+  RegisterLoadingScreenTemplate(world.assets());
+  RegisterGameScenes(world.scenes());
+}
+
+}  // namespace content
