@@ -1,5 +1,6 @@
 #include "foundation/loading/loading_manager.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -11,14 +12,6 @@
 #include "platform/engine/world.h"
 
 namespace foundation {
-namespace {
-
-engine::Task<> WaitFor(std::shared_ptr<engine::AsyncOperation> operation) {
-  co_await engine::WaitUntil([operation] { return operation->isDone(); });
-}
-
-}  // namespace
-
 void LoadingManager::Init() {
   if (_isInitialized) return;
   _config = engine::World::Current().assets().Load<LoadingConfig>("LoadingConfig");
@@ -66,7 +59,13 @@ engine::Task<> LoadingManager::SwitchSteps(SceneType sceneType, bool hasLoadingT
   }
   const std::string sceneKey = key->second;
 
-  if (engine::Scene* last = scenes.GetSceneByHandle(_lastLoadedScene)) co_await WaitFor(scenes.UnloadSceneAsync(last));
+  if (engine::Scene* last = scenes.GetSceneByHandle(_lastLoadedScene)) {
+    std::shared_ptr<engine::AsyncOperation> unload = scenes.UnloadSceneAsync(last);
+    // Named, not a lambda temporary: g++ 12 destroys a closure made inside a co_await expression
+    // twice, and this one holds a shared pointer.
+    std::function<bool()> unloaded = [unload] { return unload->isDone(); };
+    co_await engine::WaitUntil(std::move(unloaded));
+  }
 
   // The scene active now (the boot scene at start-up) goes once the new one is in. Remembered by
   // handle, so that a new scene of the same name can never be taken for it.
