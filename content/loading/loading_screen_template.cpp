@@ -47,13 +47,16 @@ void BuildLoadingScreen(GameObject& root) {
   slider->direction = Slider::Direction::RightToLeft;
   slider->interactable = false;
   player->slider = slider;
-  player->loadPercentage = AddText(Child("Percentage", canvasObject, {0, -420}, {400, 90}), "0%", 50, Color::White(), "bold");
+  player->loadPercentage =
+      AddText(Child("Percentage", canvasObject, {0, -420}, {400, 90}), "0%", 50, Color::White(), "bold");
 
   canvasObject->SetActive(false);
 }
 
 }  // namespace
 
-void RegisterLoadingScreenTemplate(Assets& assets) { assets.RegisterTemplate("LoadingScreen", BuildLoadingScreen); }
+void RegisterLoadingScreenTemplate(Assets& assets) {
+  assets.RegisterTemplate("LoadingScreen", BuildLoadingScreen);
+}
 
 }  // namespace content

@@ -86,7 +86,8 @@ void BuildMiniLoadingPopup(GameObject& root) {
   // Eight dots round a circle, fading towards the tail; the spinner turns them a dot at a time.
   for (int i = 0; i < 8; ++i) {
     const float angle = 3.14159265f / 4 * static_cast<float>(i);
-    GameObject* dot = Child("Dot" + std::to_string(i), spinner, {70 * std::cos(angle), 70 * std::sin(angle)}, {40, 40});
+    GameObject* dot =
+        Child("Dot" + std::to_string(i), spinner, {70 * std::cos(angle), 70 * std::sin(angle)}, {40, 40});
     AddImage(dot, "ui/button", Color{1, 1, 1, 1 - 0.1f * static_cast<float>(i)}, ImageType::Simple);
   }
   auto* spin = root.AddComponent<foundation::SpinningMiniLoadingHandler>();
@@ -130,9 +131,12 @@ struct Entry {
   void (*build)(GameObject&);
 };
 constexpr Entry kTemplates[] = {
-    {"TextPopup", BuildTextPopup},         {"YesNoPopup", BuildYesNoPopup},
-    {"MiniLoadingPopup", BuildMiniLoadingPopup}, {"PreviewPopup", BuildPreviewPopup},
-    {"AnimatedError", BuildAnimatedError}, {"FlowTextPopup", BuildFlowTextPopup},
+    {"TextPopup", BuildTextPopup},
+    {"YesNoPopup", BuildYesNoPopup},
+    {"MiniLoadingPopup", BuildMiniLoadingPopup},
+    {"PreviewPopup", BuildPreviewPopup},
+    {"AnimatedError", BuildAnimatedError},
+    {"FlowTextPopup", BuildFlowTextPopup},
 };
 
 }  // namespace

@@ -65,8 +65,8 @@ void MakeScreenCanvas(GameObject& root, int sortingOrder) {
 LabelledButton AddButton(const std::string& name, GameObject* parent, Vec2 offset, Vec2 size,
                          const std::string& label, bool secondary) {
   GameObject* go = Child(name, parent, offset, size);
-  Image* background = AddImage(go, secondary ? "ui/panel" : "ui/button",
-                               secondary ? Color::White() : Color::White());
+  Image* background =
+      AddImage(go, secondary ? "ui/panel" : "ui/button", secondary ? Color::White() : Color::White());
   if (!background->sprite) background->color = secondary ? Color::Hex(0xF3E6CC) : Color::Hex(0x4CAF50);
   background->raycastTarget = true;
   auto* button = go->AddComponent<Button>();

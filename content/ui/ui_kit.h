@@ -31,7 +31,8 @@ engine::GameObject* Fill(const std::string& name, engine::GameObject* parent);
 engine::Text* AddText(engine::GameObject* go, std::string text, int size, engine::Color color,
                       const char* font = "default");
 // An image that ignores the pointer, from a sprite key (sliced when the picture has a border).
-engine::Image* AddImage(engine::GameObject* go, const std::string& sprite, engine::Color color = engine::Color::White(),
+engine::Image* AddImage(engine::GameObject* go, const std::string& sprite,
+                        engine::Color color = engine::Color::White(),
                         engine::ImageType type = engine::ImageType::Sliced);
 
 // A full-screen root canvas on `root`, sorted at `sortingOrder`, that the pointer can hit.

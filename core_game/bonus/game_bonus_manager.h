@@ -2,7 +2,8 @@
 
 namespace core_game {
 
-// The in-level bonus tally. Minimal for now: made by CoreGameContainer with each core-game scene; counts nothing yet.
+// The in-level bonus tally. Minimal for now: made by CoreGameContainer with each core-game scene; counts
+// nothing yet.
 class GameBonusManager {
  public:
   GameBonusManager() = default;

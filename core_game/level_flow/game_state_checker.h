@@ -2,7 +2,8 @@
 
 namespace core_game {
 
-// Tells whether the level is won or lost. Minimal for now: made by CoreGameContainer with each core-game scene; checks nothing yet.
+// Tells whether the level is won or lost. Minimal for now: made by CoreGameContainer with each core-game
+// scene; checks nothing yet.
 class GameStateChecker {
  public:
   GameStateChecker() = default;

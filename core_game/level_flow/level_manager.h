@@ -2,7 +2,8 @@
 
 namespace core_game {
 
-// The level's flow state. Minimal for now: made by CoreGameContainer with each core-game scene; keeps no state yet.
+// The level's flow state. Minimal for now: made by CoreGameContainer with each core-game scene; keeps no
+// state yet.
 class LevelManager {
  public:
   LevelManager() = default;

@@ -2,7 +2,8 @@
 
 namespace core_game {
 
-// The powerups' effects. Minimal for now: made by CoreGameContainer with each core-game scene; applies nothing yet.
+// The powerups' effects. Minimal for now: made by CoreGameContainer with each core-game scene; applies
+// nothing yet.
 class PowerupManager {
  public:
   PowerupManager() = default;

@@ -2,7 +2,8 @@
 
 namespace core_game {
 
-// The tile bar and its matching. Minimal for now: made by CoreGameContainer with each core-game scene; holds no tiles yet.
+// The tile bar and its matching. Minimal for now: made by CoreGameContainer with each core-game scene; holds
+// no tiles yet.
 class TileBarManager {
  public:
   TileBarManager() = default;

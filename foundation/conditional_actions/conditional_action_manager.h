@@ -2,7 +2,8 @@
 
 namespace foundation {
 
-// Runs configured actions when their conditions hold. Minimal for now: holds its place in MainContainer's creation order and checks nothing yet.
+// Runs configured actions when their conditions hold. Minimal for now: holds its place in MainContainer's
+// creation order and checks nothing yet.
 class ConditionalActionManager {
  public:
   ConditionalActionManager() = default;

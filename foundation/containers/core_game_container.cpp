@@ -119,30 +119,46 @@ void CoreGameContainer::Reset() {
   f.activeLevelTileDataModelRepo.reset();
 }
 
-void CoreGameContainer::ResetForTests() { _fields.reset(); }
+void CoreGameContainer::ResetForTests() {
+  _fields.reset();
+}
 
 std::shared_ptr<core_game::ILevelInitAnimator>& CoreGameContainer::LevelInitAnimator() {
   return Statics().levelInitAnimator;
 }
-engine::Ref<core_game::LevelView>& CoreGameContainer::LevelView() { return Statics().levelView; }
-engine::Ref<core_game::TileBarView>& CoreGameContainer::TileBarView() { return Statics().tileBarView; }
+engine::Ref<core_game::LevelView>& CoreGameContainer::LevelView() {
+  return Statics().levelView;
+}
+engine::Ref<core_game::TileBarView>& CoreGameContainer::TileBarView() {
+  return Statics().tileBarView;
+}
 engine::Ref<core_game::CachedTileBarView>& CoreGameContainer::CachedTileBarView() {
   return Statics().cachedTileBarView;
 }
-engine::Ref<core_game::GameBonusView>& CoreGameContainer::GameBonusView() { return Statics().gameBonusView; }
+engine::Ref<core_game::GameBonusView>& CoreGameContainer::GameBonusView() {
+  return Statics().gameBonusView;
+}
 std::shared_ptr<core_game::LevelConfig>& CoreGameContainer::ActiveLevelConfig() {
   return Statics().activeLevelConfig;
 }
-std::shared_ptr<core_game::TileRepo>& CoreGameContainer::TileRepo() { return Statics().tileRepo; }
-std::shared_ptr<core_game::GameConfig>& CoreGameContainer::GameConfig() { return Statics().gameConfig; }
+std::shared_ptr<core_game::TileRepo>& CoreGameContainer::TileRepo() {
+  return Statics().tileRepo;
+}
+std::shared_ptr<core_game::GameConfig>& CoreGameContainer::GameConfig() {
+  return Statics().gameConfig;
+}
 std::shared_ptr<core_game::TileDataModelRepo>& CoreGameContainer::ActiveLevelTileDataModelRepo() {
   return Statics().activeLevelTileDataModelRepo;
 }
 std::shared_ptr<core_game::LevelInitializer>& CoreGameContainer::LevelInitializer() {
   return Statics().levelInitializer;
 }
-std::shared_ptr<core_game::LevelManager>& CoreGameContainer::LevelManager() { return Statics().levelManager; }
-std::shared_ptr<core_game::TileManager>& CoreGameContainer::TileManager() { return Statics().tileManager; }
+std::shared_ptr<core_game::LevelManager>& CoreGameContainer::LevelManager() {
+  return Statics().levelManager;
+}
+std::shared_ptr<core_game::TileManager>& CoreGameContainer::TileManager() {
+  return Statics().tileManager;
+}
 std::shared_ptr<core_game::TileBarManager>& CoreGameContainer::TileBarManager() {
   return Statics().tileBarManager;
 }

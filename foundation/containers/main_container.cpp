@@ -133,9 +133,13 @@ void MainContainer::Reset() {
   Make(f.liveOpsSubContainer, "LiveOpsSubContainer", _creationOrder);
 }
 
-bool MainContainer::IsCreated() { return _fields != nullptr; }
+bool MainContainer::IsCreated() {
+  return _fields != nullptr;
+}
 
-const std::vector<std::string>& MainContainer::CreationOrder() { return _creationOrder; }
+const std::vector<std::string>& MainContainer::CreationOrder() {
+  return _creationOrder;
+}
 
 void MainContainer::ResetForTests() {
   // Services are destroyed here and must not read the container from their destructors (that would
@@ -145,56 +149,90 @@ void MainContainer::ResetForTests() {
   gone.reset();
 }
 
-engine::Ref<foundation::CameraHandler>& MainContainer::CameraHandler() { return Touch().cameraHandler; }
+engine::Ref<foundation::CameraHandler>& MainContainer::CameraHandler() {
+  return Touch().cameraHandler;
+}
 engine::Ref<foundation::EventSystemHandler>& MainContainer::EventSystemHandler() {
   return Touch().eventSystemHandler;
 }
-engine::Ref<foundation::SoundPlayer>& MainContainer::SoundPlayer() { return Touch().soundPlayer; }
-engine::Ref<foundation::LoadingPlayer>& MainContainer::LoadingPlayer() { return Touch().loadingPlayer; }
+engine::Ref<foundation::SoundPlayer>& MainContainer::SoundPlayer() {
+  return Touch().soundPlayer;
+}
+engine::Ref<foundation::LoadingPlayer>& MainContainer::LoadingPlayer() {
+  return Touch().loadingPlayer;
+}
 engine::Ref<foundation::VisualEffectPlayer>& MainContainer::VisualEffectPlayer() {
   return Touch().visualEffectPlayer;
 }
 engine::Ref<foundation::TimeTrackingController>& MainContainer::TimeTrackingController() {
   return Touch().timeTrackingController;
 }
-std::shared_ptr<foundation::PopupManager>& MainContainer::PopupManager() { return Touch().popupManager; }
-std::shared_ptr<foundation::SoundManager>& MainContainer::SoundManager() { return Touch().soundManager; }
-std::shared_ptr<foundation::DataManager>& MainContainer::DataManager() { return Touch().dataManager; }
-std::shared_ptr<foundation::LoadingManager>& MainContainer::LoadingManager() { return Touch().loadingManager; }
+std::shared_ptr<foundation::PopupManager>& MainContainer::PopupManager() {
+  return Touch().popupManager;
+}
+std::shared_ptr<foundation::SoundManager>& MainContainer::SoundManager() {
+  return Touch().soundManager;
+}
+std::shared_ptr<foundation::DataManager>& MainContainer::DataManager() {
+  return Touch().dataManager;
+}
+std::shared_ptr<foundation::LoadingManager>& MainContainer::LoadingManager() {
+  return Touch().loadingManager;
+}
 std::shared_ptr<home::GameScenarioManager>& MainContainer::GameScenarioManager() {
   return Touch().gameScenarioManager;
 }
 std::shared_ptr<foundation::VisualEffectManager>& MainContainer::VisualEffectManager() {
   return Touch().visualEffectManager;
 }
-std::shared_ptr<foundation::TimeManager>& MainContainer::TimeManager() { return Touch().timeManager; }
-std::shared_ptr<foundation::TimerManager>& MainContainer::TimerManager() { return Touch().timerManager; }
-std::shared_ptr<foundation::HeartManager>& MainContainer::HeartManager() { return Touch().heartManager; }
-std::shared_ptr<online::NakamaManager>& MainContainer::NakamaManager() { return Touch().nakamaManager; }
+std::shared_ptr<foundation::TimeManager>& MainContainer::TimeManager() {
+  return Touch().timeManager;
+}
+std::shared_ptr<foundation::TimerManager>& MainContainer::TimerManager() {
+  return Touch().timerManager;
+}
+std::shared_ptr<foundation::HeartManager>& MainContainer::HeartManager() {
+  return Touch().heartManager;
+}
+std::shared_ptr<online::NakamaManager>& MainContainer::NakamaManager() {
+  return Touch().nakamaManager;
+}
 std::shared_ptr<foundation::ConditionalActionManager>& MainContainer::ConditionalActionManager() {
   return Touch().conditionalActionManager;
 }
 std::shared_ptr<online::RemoteConfigManager>& MainContainer::RemoteConfigManager() {
   return Touch().remoteConfigManager;
 }
-std::shared_ptr<online::AbTestManager>& MainContainer::AbTestManager() { return Touch().abTestManager; }
+std::shared_ptr<online::AbTestManager>& MainContainer::AbTestManager() {
+  return Touch().abTestManager;
+}
 std::shared_ptr<online::DataSendSystemManager>& MainContainer::DataSendSystemManager() {
   return Touch().dataSendSystemManager;
 }
-std::shared_ptr<live_ops::BotManager>& MainContainer::BotManager() { return Touch().botManager; }
+std::shared_ptr<live_ops::BotManager>& MainContainer::BotManager() {
+  return Touch().botManager;
+}
 std::shared_ptr<live_ops::BotProfileGenerator>& MainContainer::BotProfileGenerator() {
   return Touch().botProfileGenerator;
 }
-std::shared_ptr<core_game::EndGameNotifier>& MainContainer::EndGameNotifier() { return Touch().endGameNotifier; }
+std::shared_ptr<core_game::EndGameNotifier>& MainContainer::EndGameNotifier() {
+  return Touch().endGameNotifier;
+}
 std::shared_ptr<foundation::NotificationHandler>& MainContainer::NotificationHandler() {
   return Touch().notificationHandler;
 }
 std::shared_ptr<live_ops::WinStreakMainLogic>& MainContainer::WinStreakMainLogic() {
   return Touch().winStreakMainLogic;
 }
-std::shared_ptr<online::AdiveryManager>& MainContainer::AdiveryManager() { return Touch().adiveryManager; }
-std::shared_ptr<online::AnalyticsWrapper>& MainContainer::AnalyticsWrapper() { return Touch().analyticsWrapper; }
-MainContainer::LevelGeneratorTable& MainContainer::LevelGenerators() { return Touch().levelGenerators; }
+std::shared_ptr<online::AdiveryManager>& MainContainer::AdiveryManager() {
+  return Touch().adiveryManager;
+}
+std::shared_ptr<online::AnalyticsWrapper>& MainContainer::AnalyticsWrapper() {
+  return Touch().analyticsWrapper;
+}
+MainContainer::LevelGeneratorTable& MainContainer::LevelGenerators() {
+  return Touch().levelGenerators;
+}
 std::shared_ptr<core_game::ILevelGenerator>& MainContainer::CurrentLevelGenerator() {
   return Touch().currentLevelGenerator;
 }

@@ -104,13 +104,19 @@ void MainMenuContainer::Reset() {
   f.phoneAuthenticationContainer.reset();
 }
 
-void MainMenuContainer::ResetForTests() { _fields.reset(); }
+void MainMenuContainer::ResetForTests() {
+  _fields.reset();
+}
 
 std::shared_ptr<MainMenuContainer::MenuPageBtnViewTable>& MainMenuContainer::MenuPageBtnViewCollection() {
   return Statics().menuPageBtnViewCollection;
 }
-engine::Ref<home::MainMenuView>& MainMenuContainer::MainMenuView() { return Statics().mainMenuView; }
-engine::Ref<home::TaskPlayer>& MainMenuContainer::TaskPlayer() { return Statics().taskPlayer; }
+engine::Ref<home::MainMenuView>& MainMenuContainer::MainMenuView() {
+  return Statics().mainMenuView;
+}
+engine::Ref<home::TaskPlayer>& MainMenuContainer::TaskPlayer() {
+  return Statics().taskPlayer;
+}
 engine::Ref<home::GameTaskScenarioPlayer>& MainMenuContainer::GameTaskScenarioPlayer() {
   return Statics().gameTaskScenarioPlayer;
 }
@@ -129,12 +135,18 @@ engine::Ref<live_ops::TournamentLeaderboardTab>& MainMenuContainer::TournamentLe
 engine::Ref<live_ops::LeaderboardHandler>& MainMenuContainer::LeaderboardHandler() {
   return Statics().leaderboardHandler;
 }
-engine::Ref<foundation::HeartView>& MainMenuContainer::HeartView() { return Statics().heartView; }
+engine::Ref<foundation::HeartView>& MainMenuContainer::HeartView() {
+  return Statics().heartView;
+}
 std::shared_ptr<home::GiftCodeContainer>& MainMenuContainer::GiftCodeContainer() {
   return Statics().giftCodeContainer;
 }
-std::shared_ptr<home::MainMenuManager>& MainMenuContainer::MainMenuManager() { return Statics().mainMenuManager; }
-std::shared_ptr<home::GameTaskManager>& MainMenuContainer::GameTaskManager() { return Statics().gameTaskManager; }
+std::shared_ptr<home::MainMenuManager>& MainMenuContainer::MainMenuManager() {
+  return Statics().mainMenuManager;
+}
+std::shared_ptr<home::GameTaskManager>& MainMenuContainer::GameTaskManager() {
+  return Statics().gameTaskManager;
+}
 std::shared_ptr<home::GameTaskScenarioManager>& MainMenuContainer::GameTaskScenarioManager() {
   return Statics().gameTaskScenarioManager;
 }

@@ -2,7 +2,8 @@
 
 namespace foundation {
 
-// Visual effects by name. Minimal for now: holds its place in MainContainer's creation order and shows nothing yet.
+// Visual effects by name. Minimal for now: holds its place in MainContainer's creation order and shows
+// nothing yet.
 class VisualEffectManager {
  public:
   VisualEffectManager() = default;

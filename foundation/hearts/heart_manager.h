@@ -2,7 +2,8 @@
 
 namespace foundation {
 
-// The player's hearts. Minimal for now: holds its place in MainContainer's creation order; refills nothing yet.
+// The player's hearts. Minimal for now: holds its place in MainContainer's creation order; refills nothing
+// yet.
 class HeartManager {
  public:
   HeartManager() = default;

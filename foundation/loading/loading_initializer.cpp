@@ -5,6 +5,8 @@
 
 namespace foundation {
 
-void LoadingInitializer::Awake() { MainContainer::LoadingManager()->Init(); }
+void LoadingInitializer::Awake() {
+  MainContainer::LoadingManager()->Init();
+}
 
 }  // namespace foundation

@@ -19,10 +19,11 @@ void LoadingManager::Init() {
 }
 
 engine::Task<> LoadingManager::LoadSceneAsync(SceneType sceneType, bool hasLoadingTransation,
-                                              float enterTransitionFadeDuration, float endTransitionFadeDuration) {
+                                              float enterTransitionFadeDuration,
+                                              float endTransitionFadeDuration) {
   engine::CompletionSource<> started;
-  engine::Spawn(Switch(sceneType, hasLoadingTransation, enterTransitionFadeDuration, endTransitionFadeDuration,
-                       started));
+  engine::Spawn(Switch(sceneType, hasLoadingTransation, enterTransitionFadeDuration,
+                       endTransitionFadeDuration, started));
   return started.Task();
 }
 
@@ -30,7 +31,8 @@ engine::Task<> LoadingManager::Switch(SceneType sceneType, bool hasLoadingTransa
                                       float enterTransitionFadeDuration, float endTransitionFadeDuration,
                                       engine::CompletionSource<> started) {
   try {
-    co_await SwitchSteps(sceneType, hasLoadingTransation, enterTransitionFadeDuration, endTransitionFadeDuration);
+    co_await SwitchSteps(sceneType, hasLoadingTransation, enterTransitionFadeDuration,
+                         endTransitionFadeDuration);
     started.SetResult();
   } catch (const std::exception& e) {
     // Logged here as well: callers that do not wait for the switch must still hear of its failure.
@@ -40,7 +42,8 @@ engine::Task<> LoadingManager::Switch(SceneType sceneType, bool hasLoadingTransa
 }
 
 engine::Task<> LoadingManager::SwitchSteps(SceneType sceneType, bool hasLoadingTransation,
-                                           float enterTransitionFadeDuration, float endTransitionFadeDuration) {
+                                           float enterTransitionFadeDuration,
+                                           float endTransitionFadeDuration) {
   // A restart may replace this manager while a switch runs; the switch finishes on the old one. (Null
   // when the manager is not held by a shared pointer; its owner then keeps it alive.)
   std::shared_ptr<LoadingManager> keepAlive = weak_from_this().lock();
@@ -52,7 +55,8 @@ engine::Task<> LoadingManager::SwitchSteps(SceneType sceneType, bool hasLoadingT
   auto key = _config->SceneKeyCollection.find(sceneType);
   // Checked before the outgoing scene goes, so that a bad key never leaves the game without a scene.
   if (key == _config->SceneKeyCollection.end() || !scenes.IsRegistered(key->second)) {
-    if (hasLoadingTransation && loading) engine::Spawn(loading, loading->RemoveLoading(endTransitionFadeDuration));
+    if (hasLoadingTransation && loading)
+      engine::Spawn(loading, loading->RemoveLoading(endTransitionFadeDuration));
     throw std::out_of_range(key == _config->SceneKeyCollection.end()
                                 ? "no scene key for scene type " + std::to_string(static_cast<int>(sceneType))
                                 : "no scene registered under the key \"" + key->second + "\"");
@@ -72,17 +76,22 @@ engine::Task<> LoadingManager::SwitchSteps(SceneType sceneType, bool hasLoadingT
   engine::Scene* active = scenes.GetActiveScene();
   const int activeHandle = active ? active->handle() : 0;
 
-  std::shared_ptr<engine::AsyncOperation> load = scenes.LoadSceneAsync(sceneKey, engine::LoadSceneMode::Additive);
+  std::shared_ptr<engine::AsyncOperation> load =
+      scenes.LoadSceneAsync(sceneKey, engine::LoadSceneMode::Additive);
   LoadingManager* self = this;
   std::weak_ptr<engine::AsyncOperation> loadRef = load;  // the operation owns this callback
-  load->OnCompleted([loadRef, keepAlive, self, activeHandle, hasLoadingTransation, endTransitionFadeDuration] {
-    if (auto done = loadRef.lock(); done && done->scene()) self->_lastLoadedScene = done->scene()->handle();
-    engine::Ref<LoadingPlayer> player = MainContainer::LoadingPlayer();
-    if (player) player->RefreshCanvas();
-    engine::SceneManager& sceneManager = engine::World::Current().scenes();
-    if (engine::Scene* outgoing = sceneManager.GetSceneByHandle(activeHandle)) sceneManager.UnloadSceneAsync(outgoing);
-    if (hasLoadingTransation && player) engine::Spawn(player, player->RemoveLoading(endTransitionFadeDuration));
-  });
+  load->OnCompleted(
+      [loadRef, keepAlive, self, activeHandle, hasLoadingTransation, endTransitionFadeDuration] {
+        if (auto done = loadRef.lock(); done && done->scene())
+          self->_lastLoadedScene = done->scene()->handle();
+        engine::Ref<LoadingPlayer> player = MainContainer::LoadingPlayer();
+        if (player) player->RefreshCanvas();
+        engine::SceneManager& sceneManager = engine::World::Current().scenes();
+        if (engine::Scene* outgoing = sceneManager.GetSceneByHandle(activeHandle))
+          sceneManager.UnloadSceneAsync(outgoing);
+        if (hasLoadingTransation && player)
+          engine::Spawn(player, player->RemoveLoading(endTransitionFadeDuration));
+      });
 
   if (hasLoadingTransation) {
     while (!load->isDone()) {

@@ -33,8 +33,8 @@ class LoadingManager : public std::enable_shared_from_this<LoadingManager> {
   // `endTransitionFadeDuration` after 0.3 s; the wait ends when the load has finished. Without it, the
   // wait ends as soon as the load has started. A scene type without a scene key, or a key that names
   // no scene, fails with std::out_of_range before anything is unloaded, so the game keeps its scene.
-  engine::Task<> LoadSceneAsync(SceneType sceneType, bool hasLoadingTransation, float enterTransitionFadeDuration,
-                                float endTransitionFadeDuration);
+  engine::Task<> LoadSceneAsync(SceneType sceneType, bool hasLoadingTransation,
+                                float enterTransitionFadeDuration, float endTransitionFadeDuration);
 
   // The handle of the scene the last switch loaded (0: none yet).
   int LastLoadedSceneHandle() const { return _lastLoadedScene; }
@@ -42,8 +42,8 @@ class LoadingManager : public std::enable_shared_from_this<LoadingManager> {
  private:
   engine::Task<> Switch(SceneType sceneType, bool hasLoadingTransation, float enterTransitionFadeDuration,
                         float endTransitionFadeDuration, engine::CompletionSource<> started);
-  engine::Task<> SwitchSteps(SceneType sceneType, bool hasLoadingTransation, float enterTransitionFadeDuration,
-                             float endTransitionFadeDuration);
+  engine::Task<> SwitchSteps(SceneType sceneType, bool hasLoadingTransation,
+                             float enterTransitionFadeDuration, float endTransitionFadeDuration);
 
   std::shared_ptr<LoadingConfig> _config;
   bool _isInitialized = false;

@@ -14,8 +14,8 @@ namespace {
 
 engine::Tween FadeGroup(engine::CanvasGroup* group, float to, float duration) {
   return engine::DOFade(
-      engine::Ref<engine::Object>(group), [group] { return group->alpha; }, [group](float a) { group->alpha = a; },
-      to, duration);
+      engine::Ref<engine::Object>(group), [group] { return group->alpha; },
+      [group](float a) { group->alpha = a; }, to, duration);
 }
 
 }  // namespace

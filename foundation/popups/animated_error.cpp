@@ -24,7 +24,8 @@ void AnimatedError::Update() {
     _timer += dt;
     // Stops short of the full size: the last step set is the last frame's, with no snap at the end.
     if (_timer < MoveDuration) {
-      transform().localScale = _startScale + engine::Vec3::One() * (MoveDistance * std::min(1.f, _timer / MoveDuration));
+      transform().localScale =
+          _startScale + engine::Vec3::One() * (MoveDistance * std::min(1.f, _timer / MoveDuration));
       return;
     }
     _phase = Phase::Fade;
@@ -34,7 +35,9 @@ void AnimatedError::Update() {
     _timer += dt;
     engine::Text* text = errorText.Get();
     if (_timer < FadeDuration) {
-      if (text) text->color = {_startColor.r, _startColor.g, _startColor.b, engine::Lerp(_startColor.a, 0, _timer / FadeDuration)};
+      if (text)
+        text->color = {_startColor.r, _startColor.g, _startColor.b,
+                       engine::Lerp(_startColor.a, 0, _timer / FadeDuration)};
       return;
     }
     if (text) text->color = {_startColor.r, _startColor.g, _startColor.b, 0};
@@ -43,6 +46,8 @@ void AnimatedError::Update() {
   }
 }
 
-void AnimatedError::OnDisable() { engine::Destroy(&gameObject()); }
+void AnimatedError::OnDisable() {
+  engine::Destroy(&gameObject());
+}
 
 }  // namespace foundation

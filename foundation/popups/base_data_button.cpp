@@ -9,7 +9,8 @@ namespace foundation {
 
 void BaseDataButton::Awake() {
   engine::Ref<BaseDataButton> self(this);
-  if (engine::Button* b = button.Get()) b->onClick.AddListener([self] {
+  if (engine::Button* b = button.Get())
+    b->onClick.AddListener([self] {
       BaseDataButton* me = self.Get();
       if (me && me->_onClick) me->_onClick(me->_data);
     });
@@ -37,6 +38,8 @@ void BaseDataButton::SetImage(std::shared_ptr<engine::Texture> texture) {
   if (engine::RawImage* raw = image.Get()) raw->texture = std::move(texture);
 }
 
-void BaseDataButton::OnDestroy() { ReleaseOwnTexture(); }
+void BaseDataButton::OnDestroy() {
+  ReleaseOwnTexture();
+}
 
 }  // namespace foundation

@@ -10,7 +10,9 @@
 namespace foundation {
 namespace {
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
+}
 
 }  // namespace
 
@@ -23,7 +25,9 @@ engine::Task<> BasePopupController::PlayEnterAnimation() {
   co_await UIAnimationHandler::PlayAsync(enterAnimationKey, rectTransform.Get());
 }
 
-void BasePopupController::Close() { engine::Spawn(this, CloseSelf()); }
+void BasePopupController::Close() {
+  engine::Spawn(this, CloseSelf());
+}
 
 engine::Task<> BasePopupController::CloseSelf() {
   // The popup may be destroyed by someone else while the exit animation plays; past the await only

@@ -14,6 +14,8 @@ void PopupManagementController::Awake() {
   });
 }
 
-void PopupManagementController::Update() { MainContainer::PopupManager()->CheckPopupShowState(); }
+void PopupManagementController::Update() {
+  MainContainer::PopupManager()->CheckPopupShowState();
+}
 
 }  // namespace foundation

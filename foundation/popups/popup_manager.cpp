@@ -7,7 +7,9 @@
 
 namespace foundation {
 
-PopupPreviewer* PopupManager::Previewer() const { return _popupPreviewer.Get(); }
+PopupPreviewer* PopupManager::Previewer() const {
+  return _popupPreviewer.Get();
+}
 
 engine::GameObject* PopupManager::Request(const std::string& popupKey) {
   if (PopupPreviewer* previewer = Previewer()) _canShowPopup = !previewer->HasActivePopup();
@@ -95,6 +97,8 @@ engine::GameObject* PopupManager::GetAtivePopup() const {
   return previewer ? previewer->GetActivePopup() : nullptr;
 }
 
-void PopupManager::SetPopupPreviewer(PopupPreviewer* previewer) { _popupPreviewer = previewer; }
+void PopupManager::SetPopupPreviewer(PopupPreviewer* previewer) {
+  _popupPreviewer = previewer;
+}
 
 }  // namespace foundation

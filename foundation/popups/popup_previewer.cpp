@@ -5,7 +5,9 @@
 
 namespace foundation {
 
-void PopupPreviewer::Awake() { MainContainer::PopupManager()->SetPopupPreviewer(this); }
+void PopupPreviewer::Awake() {
+  MainContainer::PopupManager()->SetPopupPreviewer(this);
+}
 
 void PopupPreviewer::ShowPopup(engine::GameObject* popup) {
   _activePopup = popup;

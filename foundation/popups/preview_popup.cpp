@@ -20,7 +20,8 @@ void SetText(const engine::Ref<engine::Text>& field, const std::string& value) {
 void PreviewPopup::Awake() {
   engine::Ref<PreviewPopup> self(this);
   for (auto& button : closeButtons)
-    if (engine::Button* b = button.Get()) b->onClick.AddListener([self] {
+    if (engine::Button* b = button.Get())
+      b->onClick.AddListener([self] {
         if (PreviewPopup* popup = self.Get()) popup->Close();
       });
 
@@ -37,7 +38,8 @@ void PreviewPopup::Awake() {
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);
     // Only the turn about the view axis shows in a flat UI.
-    engine::DORotate(&item, item.localRotation + item.localScale.z * 0.1f, 0.5f, engine::RotateMode::FastBeyond360)
+    engine::DORotate(&item, item.localRotation + item.localScale.z * 0.1f, 0.5f,
+                     engine::RotateMode::FastBeyond360)
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);
   }
@@ -61,8 +63,14 @@ void PreviewPopup::ChangeItemImage(const std::string& key, float sizeMultiplier,
   item.sizeDelta = item.sizeDelta * itemSizeMultiplier;
 }
 
-void PreviewPopup::ChangeTitle(const std::string& value) { SetText(title, value); }
-void PreviewPopup::ChangeSubTitle(const std::string& value) { SetText(subTitle, value); }
-void PreviewPopup::ChangeDescription(const std::string& value) { SetText(description, value); }
+void PreviewPopup::ChangeTitle(const std::string& value) {
+  SetText(title, value);
+}
+void PreviewPopup::ChangeSubTitle(const std::string& value) {
+  SetText(subTitle, value);
+}
+void PreviewPopup::ChangeDescription(const std::string& value) {
+  SetText(description, value);
+}
 
 }  // namespace foundation

@@ -8,7 +8,8 @@ namespace foundation {
 void TextPopup::Awake() {
   engine::Ref<TextPopup> self(this);
   for (auto& button : closeButtons)
-    if (engine::Button* b = button.Get()) b->onClick.AddListener([self] {
+    if (engine::Button* b = button.Get())
+      b->onClick.AddListener([self] {
         if (TextPopup* popup = self.Get()) popup->Close();
       });
 }

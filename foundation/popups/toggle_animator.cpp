@@ -37,7 +37,8 @@ void ToggleAnimator::Show(bool isOn, bool animate) {
 }
 
 void ToggleAnimator::OnDestroy() {
-  if (engine::Toggle* control = toggle.Get(); control && _listener) control->onValueChanged.RemoveListener(_listener);
+  if (engine::Toggle* control = toggle.Get(); control && _listener)
+    control->onValueChanged.RemoveListener(_listener);
   engine::Assets& assets = engine::World::Current().assets();
   if (_onTexture) assets.Release(_onTexture);
   if (_offTexture) assets.Release(_offTexture);

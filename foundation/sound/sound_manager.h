@@ -2,7 +2,8 @@
 
 namespace foundation {
 
-// Music and sound effects. Minimal for now: made by MainContainer in its place in the creation order; plays nothing yet.
+// Music and sound effects. Minimal for now: made by MainContainer in its place in the creation order; plays
+// nothing yet.
 class SoundManager {
  public:
   SoundManager() = default;

@@ -2,7 +2,8 @@
 
 namespace home {
 
-// The main menu's pages. Minimal for now: made by MainMenuContainer with each main-menu scene; has no pages yet.
+// The main menu's pages. Minimal for now: made by MainMenuContainer with each main-menu scene; has no pages
+// yet.
 class MainMenuManager {
  public:
   MainMenuManager() = default;

@@ -2,7 +2,8 @@
 
 namespace home {
 
-// Room and task progression. Minimal for now: made by MainMenuContainer with each main-menu scene; sets up no room yet.
+// Room and task progression. Minimal for now: made by MainMenuContainer with each main-menu scene; sets up no
+// room yet.
 class GameTaskScenarioManager {
  public:
   GameTaskScenarioManager() = default;

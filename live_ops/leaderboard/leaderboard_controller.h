@@ -2,7 +2,8 @@
 
 namespace live_ops {
 
-// The leaderboards' models. Minimal for now: made by MainMenuContainer with each main-menu scene; holds no boards yet.
+// The leaderboards' models. Minimal for now: made by MainMenuContainer with each main-menu scene; holds no
+// boards yet.
 class LeaderboardController {
  public:
   LeaderboardController() = default;

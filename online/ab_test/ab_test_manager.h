@@ -2,7 +2,8 @@
 
 namespace online {
 
-// The player's A/B cohort. Minimal for now: holds its place in MainContainer's creation order; assigns no cohort yet.
+// The player's A/B cohort. Minimal for now: holds its place in MainContainer's creation order; assigns no
+// cohort yet.
 class AbTestManager {
  public:
   AbTestManager() = default;

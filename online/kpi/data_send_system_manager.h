@@ -2,7 +2,8 @@
 
 namespace online {
 
-// Sends player KPI events. Minimal for now: holds its place in MainContainer's creation order; sends nothing yet.
+// Sends player KPI events. Minimal for now: holds its place in MainContainer's creation order; sends nothing
+// yet.
 class DataSendSystemManager {
  public:
   DataSendSystemManager() = default;

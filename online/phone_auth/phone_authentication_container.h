@@ -2,7 +2,8 @@
 
 namespace online {
 
-// Phone-number account linking. Minimal for now: made by MainMenuContainer with each main-menu scene; links nothing yet.
+// Phone-number account linking. Minimal for now: made by MainMenuContainer with each main-menu scene; links
+// nothing yet.
 class PhoneAuthenticationContainer {
  public:
   PhoneAuthenticationContainer() = default;

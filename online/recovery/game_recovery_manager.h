@@ -2,7 +2,8 @@
 
 namespace online {
 
-// Cloud-save recovery. Minimal for now: made by MainMenuContainer with each main-menu scene; recovers nothing yet.
+// Cloud-save recovery. Minimal for now: made by MainMenuContainer with each main-menu scene; recovers nothing
+// yet.
 class GameRecoveryManager {
  public:
   GameRecoveryManager() = default;

@@ -38,16 +38,32 @@ TEST(MainContainerTest, TheFirstTouchOfAnyFieldCreatesEveryServiceInOrder) {
   ASSERT_FALSE(MainContainer::IsCreated());
   EXPECT_FALSE(MainContainer::LoadingPlayer()) << "a field nobody set reads as absent";
   ASSERT_TRUE(MainContainer::IsCreated()) << "but touching it created the services";
-  const std::vector<std::string> expected = {
-      "PopupManager",       "SoundManager",         "DataManager",         "LoadingManager",
-      "GameScenarioManager", "VisualEffectManager", "TimeManager",         "TimerManager",
-      "HeartManager",       "NakamaManager",        "ConditionalActionManager", "RemoteConfigManager",
-      "AbTestManager",      "DataSendSystemManager", "BotManager",         "BotProfileGenerator",
-      "EndGameNotifier",    "NotificationHandler",  "AdiveryManager",      "LevelGenerators",
-      "PlayerRecentCoreChangedData", "LiveOpsSubContainer"};
+  const std::vector<std::string> expected = {"PopupManager",
+                                             "SoundManager",
+                                             "DataManager",
+                                             "LoadingManager",
+                                             "GameScenarioManager",
+                                             "VisualEffectManager",
+                                             "TimeManager",
+                                             "TimerManager",
+                                             "HeartManager",
+                                             "NakamaManager",
+                                             "ConditionalActionManager",
+                                             "RemoteConfigManager",
+                                             "AbTestManager",
+                                             "DataSendSystemManager",
+                                             "BotManager",
+                                             "BotProfileGenerator",
+                                             "EndGameNotifier",
+                                             "NotificationHandler",
+                                             "AdiveryManager",
+                                             "LevelGenerators",
+                                             "PlayerRecentCoreChangedData",
+                                             "LiveOpsSubContainer"};
   EXPECT_EQ(MainContainer::CreationOrder(), expected);
-  EXPECT_TRUE(MainContainer::PopupManager() && MainContainer::DataManager() && MainContainer::NakamaManager() &&
-              MainContainer::EndGameNotifier() && MainContainer::LiveOpsSubContainer());
+  EXPECT_TRUE(MainContainer::PopupManager() && MainContainer::DataManager() &&
+              MainContainer::NakamaManager() && MainContainer::EndGameNotifier() &&
+              MainContainer::LiveOpsSubContainer());
   EXPECT_TRUE(MainContainer::LevelGenerators().empty());
   EXPECT_FALSE(MainContainer::CurrentLevelGenerator());
   EXPECT_FALSE(MainContainer::WinStreakMainLogic()) << "made later by the win-streak button";
@@ -69,19 +85,30 @@ TEST(MainContainerTest, ResetRebuildsTheRestartServicesAndKeepsTheRest) {
     bool rebuilt;
   };
 #define KASHI_FIELD(name, rebuilt) \
-  Field { #name, MainContainer::name(), [] { return std::shared_ptr<void>(MainContainer::name()); }, rebuilt }
+  Field{#name, MainContainer::name(), [] { return std::shared_ptr<void>(MainContainer::name()); }, rebuilt}
   Field fields[] = {
-      KASHI_FIELD(PopupManager, true),          KASHI_FIELD(SoundManager, true),
-      KASHI_FIELD(DataManager, true),           KASHI_FIELD(LoadingManager, true),
-      KASHI_FIELD(GameScenarioManager, true),   KASHI_FIELD(VisualEffectManager, true),
-      KASHI_FIELD(TimeManager, true),           KASHI_FIELD(TimerManager, true),
-      KASHI_FIELD(HeartManager, true),          KASHI_FIELD(NakamaManager, true),
-      KASHI_FIELD(ConditionalActionManager, true), KASHI_FIELD(RemoteConfigManager, true),
-      KASHI_FIELD(AbTestManager, true),         KASHI_FIELD(DataSendSystemManager, true),
-      KASHI_FIELD(BotManager, false),           KASHI_FIELD(BotProfileGenerator, false),
-      KASHI_FIELD(EndGameNotifier, false),      KASHI_FIELD(NotificationHandler, false),
-      KASHI_FIELD(AdiveryManager, false),       KASHI_FIELD(CurrentLevelGenerator, false),
-      KASHI_FIELD(PlayerRecentCoreChangedData, true), KASHI_FIELD(LiveOpsSubContainer, true),
+      KASHI_FIELD(PopupManager, true),
+      KASHI_FIELD(SoundManager, true),
+      KASHI_FIELD(DataManager, true),
+      KASHI_FIELD(LoadingManager, true),
+      KASHI_FIELD(GameScenarioManager, true),
+      KASHI_FIELD(VisualEffectManager, true),
+      KASHI_FIELD(TimeManager, true),
+      KASHI_FIELD(TimerManager, true),
+      KASHI_FIELD(HeartManager, true),
+      KASHI_FIELD(NakamaManager, true),
+      KASHI_FIELD(ConditionalActionManager, true),
+      KASHI_FIELD(RemoteConfigManager, true),
+      KASHI_FIELD(AbTestManager, true),
+      KASHI_FIELD(DataSendSystemManager, true),
+      KASHI_FIELD(BotManager, false),
+      KASHI_FIELD(BotProfileGenerator, false),
+      KASHI_FIELD(EndGameNotifier, false),
+      KASHI_FIELD(NotificationHandler, false),
+      KASHI_FIELD(AdiveryManager, false),
+      KASHI_FIELD(CurrentLevelGenerator, false),
+      KASHI_FIELD(PlayerRecentCoreChangedData, true),
+      KASHI_FIELD(LiveOpsSubContainer, true),
   };
 #undef KASHI_FIELD
 

@@ -87,7 +87,8 @@ TEST_F(LoadingTest, TheStartUpSwitchFadesInLoadsTheMainMenuThenFadesOut) {
     if (fadeOutAt >= 0 && hiddenAt < 0 && !ScreenShown()) hiddenAt = t;
   }
   EXPECT_TRUE(shownAtOnce);
-  EXPECT_NEAR(alphaAtHalfFade, 0.75f, 0.01f) << "half way through a 0.5 s fade-in on the default out-quad curve";
+  EXPECT_NEAR(alphaAtHalfFade, 0.75f, 0.01f)
+      << "half way through a 0.5 s fade-in on the default out-quad curve";
   EXPECT_GE(loadedAt, 0.5);
   EXPECT_LE(loadedAt, 0.6) << "no hold after the fade-in";
   EXPECT_NEAR(fadeOutAt - loadedAt, 0.3, 0.05) << "0.3 s more on screen once the menu is in";

@@ -60,8 +60,11 @@ TEST_F(UIAnimationTest, JellyEnterWithTheDefaultsPopsThenWobblesBackInShrinkingW
   const Sample samples[] = {{0.0625, 1.25f * 1.0876975f},  // past its target half way through
                             {0.125, 1.25},
                             {0.15625, 0.94185f},  // a little over half way down to 0.85
-                            {0.2109375, 0.85},     {0.3203125, 1.1125},
-                            {0.4296875, 0.915625}, {0.5390625, 1.06328125}, {0.6484375, 0.95253906},
+                            {0.2109375, 0.85},
+                            {0.3203125, 1.1125},
+                            {0.4296875, 0.915625},
+                            {0.5390625, 1.06328125},
+                            {0.6484375, 0.95253906},
                             {0.8, 1}};
   for (const Sample& s : samples) {
     RunTo(s.at);

@@ -11,8 +11,8 @@ engine::Tween AlphaAnimation::Play(engine::RectTransform* rect) {
   if (!group) group = go.AddComponent<engine::CanvasGroup>();
   group->alpha = from;
   engine::Tween tween = engine::DOFade(
-      engine::Ref<engine::Object>(group), [group] { return group->alpha; }, [group](float a) { group->alpha = a; },
-      to, duration);
+      engine::Ref<engine::Object>(group), [group] { return group->alpha; },
+      [group](float a) { group->alpha = a; }, to, duration);
   tween.SetEase(easeType);
   return tween;
 }

@@ -6,7 +6,8 @@ namespace foundation {
 // Pops the rectangle up past its size, then lets it wobble back in shrinking waves.
 class JellyEnterAnimation : public UIAnimationBase {
  public:
-  static constexpr const char* kClassName = "Kashi.Foundation.UIAnimation.JellyEnterAnimation, Kashi.Foundation";
+  static constexpr const char* kClassName =
+      "Kashi.Foundation.UIAnimation.JellyEnterAnimation, Kashi.Foundation";
 
   engine::Vec3 baseScale{1, 1, 1};
   float amplitude = 0.25f;

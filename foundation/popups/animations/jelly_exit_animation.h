@@ -6,7 +6,8 @@ namespace foundation {
 // Swells the rectangle a little, then shrinks it away.
 class JellyExitAnimation : public UIAnimationBase {
  public:
-  static constexpr const char* kClassName = "Kashi.Foundation.UIAnimation.JellyExitAnimation, Kashi.Foundation";
+  static constexpr const char* kClassName =
+      "Kashi.Foundation.UIAnimation.JellyExitAnimation, Kashi.Foundation";
 
   engine::Vec3 baseScale{1, 1, 1};
   float overshoot = 0.15f;

@@ -6,7 +6,8 @@ namespace foundation {
 // Jumps the rectangle by `offset` and slides it back to where it was.
 class SlideFromAnimation : public UIAnimationBase {
  public:
-  static constexpr const char* kClassName = "Kashi.Foundation.UIAnimation.SlideFromAnimation, Kashi.Foundation";
+  static constexpr const char* kClassName =
+      "Kashi.Foundation.UIAnimation.SlideFromAnimation, Kashi.Foundation";
 
   engine::Vec2 offset{0, 0};
 

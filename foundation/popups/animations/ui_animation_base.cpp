@@ -57,7 +57,8 @@ void Read(const nlohmann::json& json, const char* name, int& value) {
 }
 
 void Read(const nlohmann::json& json, const char* name, engine::Ease& value) {
-  if (auto it = json.find(name); it != json.end() && !it->is_null()) value = static_cast<engine::Ease>(it->get<int>());
+  if (auto it = json.find(name); it != json.end() && !it->is_null())
+    value = static_cast<engine::Ease>(it->get<int>());
 }
 
 }  // namespace ui_animation_json

@@ -16,7 +16,8 @@ void from_json(const nlohmann::json& json, UIAnimationRepo& repo) {
   auto it = json.find("animations");
   if (it == json.end() || it->is_null()) return;
   for (const auto& entry : *it)
-    if (auto animation = engine::ReadPolymorphic<UIAnimationBase>(entry)) repo.animations.push_back(std::move(animation));
+    if (auto animation = engine::ReadPolymorphic<UIAnimationBase>(entry))
+      repo.animations.push_back(std::move(animation));
 }
 
 }  // namespace foundation
