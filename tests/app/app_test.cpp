@@ -73,8 +73,8 @@ TEST_F(AppTest, HeadlessScreenshotIsAFullSizePicture) {
 
 TEST_F(AppTest, ReplayedTapsChangeTheButtonOnTheScreenshot) {
   const std::string before = (dir / "before.png").string(), after = (dir / "after.png").string();
-  ASSERT_EQ(RunKashi(dir, "--headless --frames 10 --screenshot '" + before + "'").code, 0);
-  Result r = RunKashi(dir, "--headless --frames 10 --screenshot '" + after + "' --input '" +
+  ASSERT_EQ(RunKashi(dir, "--headless --scene showcase --frames 10 --screenshot '" + before + "'").code, 0);
+  Result r = RunKashi(dir, "--headless --scene showcase --frames 10 --screenshot '" + after + "' --input '" +
                                Write("taps.txt", "3 tap 540 1380\n").string() + "'");
   ASSERT_EQ(r.code, 0) << r.err;
   auto a = platform::ReadPng(before), b = platform::ReadPng(after);
@@ -98,7 +98,7 @@ TEST_F(AppTest, ReplayInProcessCountsTapsOnTheShowcaseButton) {
   platform::GameRunner runner(o);
   ASSERT_EQ(runner.Run([](engine::World& w) {
     content::RegisterShowcaseScene(w.scenes());
-    w.scenes().LoadScene(0);
+    w.scenes().LoadScene("Showcase");
   }),
             0);
   EXPECT_EQ(runner.frame(), 10);
