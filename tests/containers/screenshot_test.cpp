@@ -33,7 +33,7 @@ int Blue(uint32_t p) {
 }
 
 // A confirmation over the loading screen as a switch leaves it (shown, bar full), drawn offscreen.
-// The picture is written beside the test program for a person to look at.
+// The picture is written into the build folder for a person to look at.
 TEST(ScreenshotTest, AYesNoPopupOverTheFinishedLoadingScreen) {
   testkit::Harness h;
   content::RegisterGameContent(h.world());
@@ -49,17 +49,19 @@ TEST(ScreenshotTest, AYesNoPopupOverTheFinishedLoadingScreen) {
   screen.ChangeLoadingProgress(1);
 
   auto* popup = MainContainer::PopupManager()->ShowPopup<foundation::YesNoPopup>("YesNoPopup");
-  popup->Setup({"خروج از بازی",
-                "مطمئنی می‌خوای از بازی بیرون بری؟ پیشرفت این مرحله از "
-                "دست "
-                "می‌ره.",
-                "آره، برم", "نه، می‌مونم", nullptr, nullptr});
+  popup->Setup(
+      {"خروج از بازی",
+       "مطمئنی می‌خوای از بازی بیرون بری؟ پیشرفت این مرحله از "
+       "دست "
+       "می‌ره.",
+       "آره، برم", "نه، می‌مونم", nullptr, nullptr});
   h.RunFor(1.0);
 
   platform::OffscreenRenderer renderer(1080, 1920);
   renderer.Render(h.world());
   const auto& surface = renderer.surface();
-  const std::string path = (std::filesystem::current_path() / "yes_no_popup_over_loading.png").string();
+  const std::string path =
+      (std::filesystem::path(KASHI_BINARY).parent_path() / "yes_no_popup_over_loading.png").string();
   EXPECT_TRUE(
       platform::WritePng(path, surface.pixels(), surface.width(), surface.height(), surface.stride() / 4));
   std::printf("screenshot: %s\n", path.c_str());
