@@ -39,9 +39,9 @@ TEST(NakamaJsConformance, TheReferenceClientAndOursAgreeWithTheDevserver) {
   int port = server.Start();
   const std::string deviceId = "conformance-device-0001";
   std::string output;
-  int status = RunCommand("timeout 60 node " + (root / "tests/nakama/nakama_js_conformance.cjs").string() + " " +
-                       std::to_string(port) + " " + config.serverKey + " " + deviceId,
-                   &output);
+  int status = RunCommand("timeout 60 node " + (root / "tests/nakama/nakama_js_conformance.cjs").string() +
+                              " " + std::to_string(port) + " " + config.serverKey + " " + deviceId,
+                          &output);
   ASSERT_EQ(status, 0) << output;
   EXPECT_NE(output.find("ok: refresh rotates the refresh token"), std::string::npos) << output;
 

@@ -1,0 +1,285 @@
+#include "online/nakama/nakama_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "tests/nakama/gateway_fixture.h"
+
+using namespace gatewaytest;
+using online::NakamaManager;
+using Session = platform::nakama::Session;
+
+namespace {
+
+struct ServerTimeResponse {
+  int64_t server_time = 0;
+};
+KASHI_JSON_RECORD(ServerTimeResponse, server_time)
+
+using NakamaManagerTest = GatewayTest;
+
+TEST_F(NakamaManagerTest, TheConstructorOnlyMakesTheWrappers) {
+  auto& manager = Manager();
+  EXPECT_TRUE(manager.StorageManager && manager.LeaderboardManager && manager.NakamaGameUpdateChecker &&
+              manager.TournamentManager && manager.NakamaAuthenticationManager && manager.NakamaShopManager &&
+              manager.NakamaGiftCodeManager);
+  EXPECT_FALSE(manager.client());
+  EXPECT_FALSE(manager.session());
+  EXPECT_FALSE(manager.initializing());
+  EXPECT_FALSE(manager.GetServerHealthSync());
+}
+
+TEST_F(NakamaManagerTest, BringUpLogsInConnectsTheSocketAndReportsHealth) {
+  StartServer();
+  EXPECT_TRUE(Await(Manager().GetServerHealth(2.5f)));
+  EXPECT_TRUE(Manager().initialized());
+  EXPECT_FALSE(Manager().initializing());
+  EXPECT_TRUE(Manager().GetServerHealthSync());
+  EXPECT_EQ(CountLines("✅ Nakama Connected!"), 1);
+  EXPECT_EQ(CountRequests("/v2/account/authenticate/device"), 1);
+  // A second question soon after is answered without traffic; the bring-up is not repeated.
+  EXPECT_TRUE(Await(Manager().GetServerHealth(2.5f)));
+  EXPECT_EQ(CountRequests("/v2/account/authenticate/device"), 1);
+  EXPECT_EQ(CountRequests("/healthcheck"), 0);
+}
+
+engine::Task<> FetchSession(NakamaManager& manager, std::shared_ptr<Session>* out) {
+  *out = co_await manager.GetSession();
+}
+
+TEST_F(NakamaManagerTest, TwoCallersDuringOneBringUpMakeOneLogin) {
+  StartServer();
+  std::shared_ptr<Session> first, second;
+  _harness.world().tasks().Spawn(FetchSession(Manager(), &first));
+  _harness.world().tasks().Spawn(FetchSession(Manager(), &second));
+  ASSERT_TRUE(nettest::RunUntil(_harness, [&] { return first && second; }));
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(CountRequests("/v2/account/authenticate/device"), 1);
+}
+
+TEST_F(NakamaManagerTest, ASilentServerTimesOutWithinTheLimitAndEveryCallRetries) {
+  nettest::SilentServer silent;
+  WriteConfig(silent.port());
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Await(Manager().GetServerHealth(0.5f)));
+  double elapsed = nettest::SecondsSince(start);
+  EXPECT_GE(elapsed, 0.49);
+  EXPECT_LT(elapsed, 1.5);
+  ASSERT_EQ(_log.Count(engine::LogLevel::Error), 1);
+  EXPECT_EQ(CountLines("❌ Nakama Connection Failed: Nakama authentication timed out!"), 1);
+  EXPECT_TRUE(Manager().client());
+  EXPECT_FALSE(Manager().session());
+  EXPECT_FALSE(Manager().initializing());
+
+  EXPECT_FALSE(Await(Manager().GetServerHealth(0.2f)));
+  EXPECT_EQ(CountLines("❌ Nakama Connection Failed: "), 2);
+}
+
+TEST_F(NakamaManagerTest, WithNoServerTheOfflineAnswerComesAtOnceWithoutHoldingAFrame) {
+  WriteConfig(nettest::ClosedPort());
+  bool done = false;
+  std::exception_ptr error;
+  nettest::Slot<bool> healthy;
+  auto before = std::chrono::steady_clock::now();
+  _harness.world().tasks().Spawn(nettest::RunInto(Manager().GetServerHealth(2.2f), &healthy, &error, &done));
+  // The question is asked without waiting for the answer inside the call.
+  EXPECT_LT(nettest::SecondsSince(before), 0.5);
+  ASSERT_TRUE(nettest::RunUntil(
+      _harness, [&] { return done; }, 2.2));
+  ASSERT_TRUE(healthy.value);
+  EXPECT_FALSE(*healthy.value);
+  EXPECT_EQ(CountLines("❌ Nakama Connection Failed: "), 1);
+}
+
+// A server whose login works and whose realtime socket never answers.
+class SocketlessServer {
+ public:
+  SocketlessServer() {
+    auto jwt = [](int64_t exp) {
+      std::string claims = R"({"uid":"u-1","usn":"player","exp":)" + std::to_string(exp) + "}";
+      std::string encoded;
+      static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+      uint32_t buffer = 0;
+      int bits = 0;
+      for (unsigned char c : claims) {
+        buffer = (buffer << 8) | c;
+        bits += 8;
+        while (bits >= 6) encoded += alphabet[(buffer >> (bits -= 6)) & 63];
+      }
+      if (bits > 0) encoded += alphabet[(buffer << (6 - bits)) & 63];
+      return "eyJhbGciOiJIUzI1NiJ9." + encoded + ".c2ln";
+    };
+    _server.server().Post("/v2/account/authenticate/device", [this, jwt](const auto&, auto& res) {
+      ++logins;
+      res.set_content(R"({"token":")" + jwt(SystemNow() + 60) + R"(","refresh_token":")" +
+                          jwt(SystemNow() + 3600) + R"("})",
+                      "application/json");
+    });
+    _server.server().Get("/ws", [](const auto&, auto& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      res.status = 503;
+    });
+    _server.Start();
+  }
+  int port() const { return _server.port(); }
+  std::atomic<int> logins{0};
+
+ private:
+  nettest::LoopbackServer<> _server;
+};
+
+TEST_F(NakamaManagerTest, ASocketThatDoesNotConnectInTimeLeavesASessionButNoConnection) {
+  SocketlessServer server;
+  WriteConfig(server.port());
+  EXPECT_TRUE(Await(Manager().GetServerHealth(0.4f)));  // a client and a session exist
+  EXPECT_EQ(CountLines("❌ Nakama Connection Failed: Nakama socket connection timed out!"), 1);
+  EXPECT_TRUE(Manager().GetServerHealthSync());
+  EXPECT_FALSE(Manager().initialized());
+  // The next health question brings the connection up again.
+  Await(Manager().GetServerHealth(0.4f));
+  EXPECT_EQ(server.logins.load(), 2);
+  _manager.reset();  // closes its connections before the stub stops
+}
+
+TEST_F(NakamaManagerTest, AMissingConfigurationFailsTheCallerAndDoesNotWedgeTheGateway) {
+  EXPECT_THROW(Await(Manager().InitializeAsync(2.5f)), engine::AssetNotFound);
+  EXPECT_FALSE(Manager().initializing());
+  // The next caller tries again instead of waiting for ever.
+  EXPECT_THROW(Await(Manager().InitializeAsync(2.5f), 2), engine::AssetNotFound);
+  EXPECT_THROW(Await(Manager().GetServerHealth(2.5f), 2), engine::AssetNotFound);
+  EXPECT_THROW(Await(Manager().GetSession(), 2), engine::AssetNotFound);
+
+  StartServer();
+  EXPECT_TRUE(Await(Manager().GetServerHealth(2.5f)));
+}
+
+TEST_F(NakamaManagerTest, HealthFollowsTheServerAfterTheBringUp) {
+  StartServer();
+  int port = _server->Port();
+  ASSERT_TRUE(Await(Manager().GetServerHealth(2.5f)));
+  _server->Stop();
+  // Within the freshness window the last answer stands; past it, a probe finds the server gone.
+  EXPECT_TRUE(Await(Manager().GetServerHealth(0.5f)));
+  _harness.Step(NakamaManager::kHealthFreshSeconds + 0.1);
+  EXPECT_FALSE(Await(Manager().GetServerHealth(0.5f)));
+  EXPECT_TRUE(Manager().initialized());
+
+  StartServer(port);
+  EXPECT_FALSE(Await(Manager().GetServerHealth(0.5f)));  // the failed probe is still fresh
+  _harness.Step(NakamaManager::kHealthFreshSeconds + 0.1);
+  EXPECT_TRUE(Await(Manager().GetServerHealth(0.5f)));
+  EXPECT_EQ(CountRequests("/healthcheck"), 1);
+}
+
+TEST_F(NakamaManagerTest, GetSessionLogsInRefreshesOrLogsInAgainAsTheTokensExpire) {
+  StartServer();
+  auto session = Await(Manager().GetSession());
+  ASSERT_TRUE(session);
+  EXPECT_EQ(CountLines("⚠️ Session expired or null!"), 0);
+  std::string firstToken = session->AuthToken();
+
+  // The session token has expired, its refresh token has not: a refresh.
+  _server->AdvanceClock(std::chrono::seconds(61));
+  _clockOffset = 61;
+  auto refreshed = Await(Manager().GetSession());
+  EXPECT_EQ(CountLines("⚠️ Session expired or null! Refreshing or re-authenticating..."), 1);
+  EXPECT_EQ(CountLines("✅ Session refreshed successfully!"), 1);
+  EXPECT_NE(refreshed->AuthToken(), firstToken);
+  EXPECT_EQ(refreshed->UserId(), session->UserId());
+
+  // Both have expired: a fresh login, as the same account.
+  _server->AdvanceClock(std::chrono::seconds(3700));
+  _clockOffset += 3700;
+  auto renewed = Await(Manager().GetSession());
+  EXPECT_EQ(CountLines("✅ Re-authenticated successfully!"), 1);
+  EXPECT_EQ(renewed->UserId(), session->UserId());
+  EXPECT_FALSE(renewed->IsExpired(SystemNow() + _clockOffset));
+  EXPECT_EQ(CountRequests("/v2/account/authenticate/device"), 2);
+  EXPECT_EQ(CountRequests("/v2/account/session/refresh"), 1);
+}
+
+TEST_F(NakamaManagerTest, AFailedRefreshKeepsTheOldSession) {
+  StartServer();
+  auto session = Await(Manager().GetSession());
+  std::string token = session->AuthToken();
+  _server->Stop();
+  _clockOffset = 61;
+  auto kept = Await(Manager().GetSession());
+  EXPECT_EQ(CountLines("❌ Failed to refresh or re-authenticate: "), 1);
+  EXPECT_EQ(kept, session);
+  EXPECT_EQ(kept->AuthToken(), token);
+}
+
+TEST_F(NakamaManagerTest, CallRpcModuleReadsTheAnswerOrYieldsNoneWithOneErrorLine) {
+  StartServer();
+  auto time = Await(Manager().CallRpcModule<ServerTimeResponse>("get_server_unix_time", ""));
+  ASSERT_TRUE(time);
+  EXPECT_GT(time->server_time, 0);
+
+  devserver::RouteFault garbled;
+  garbled.route = "POST /v2/rpc/get_server_unix_time";
+  garbled.corruption = devserver::Corruption::kPayload;
+  garbled.count = 1;
+  _server->AddFault(garbled);
+  EXPECT_FALSE(Await(Manager().CallRpcModule<ServerTimeResponse>("get_server_unix_time", "")));
+  EXPECT_EQ(_log.Count(engine::LogLevel::Error), 1);
+  EXPECT_EQ(CountLines("RPC Error get_server_unix_time "), 1);
+}
+
+TEST_F(NakamaManagerTest, CallRpcModuleAfterAFailedBringUpDoesNotRetryIt) {
+  WriteConfig(nettest::ClosedPort());
+  EXPECT_FALSE(Await(Manager().GetServerHealth(1.0f)));
+  ASSERT_TRUE(Manager().client());
+  StartServer();  // too late: the client is set, the session is not
+  EXPECT_FALSE(Await(Manager().CallRpcModule<ServerTimeResponse>("get_server_unix_time", "")));
+  EXPECT_EQ(CountLines("RPC Error get_server_unix_time "), 1);
+  EXPECT_EQ(CountRequests("/v2/account/authenticate/device"), 0);
+}
+
+TEST_F(NakamaManagerTest, ChangeDisplayNameUpdatesTheAccountInTheBackground) {
+  Manager().ChangeDisplayName("nobody");  // no session yet: nothing happens, nothing escapes
+  StartServer();
+  auto session = Await(Manager().GetSession());
+  Manager().ChangeDisplayName("بازیکن");
+  auto client = Manager().client();
+  ASSERT_TRUE(nettest::RunUntil(
+      _harness, [&] { return CountRequests("/v2/account") >= 1; }, 5));
+  auto account = Await(client->GetAccount(session));
+  EXPECT_EQ(account.user.displayName, "بازیکن");
+  EXPECT_EQ(account.user.username, session->Username());
+}
+
+TEST_F(NakamaManagerTest, NoLogLineCarriesTheServerKeyATokenOrTheDeviceId) {
+  StartServer();
+  std::set<std::string> secrets = {kServerKey, kDeviceId};
+  auto remember = [&](const std::shared_ptr<Session>& s) {
+    if (!s) return;
+    secrets.insert(s->AuthToken());
+    secrets.insert(s->RefreshToken());
+  };
+  remember(Await(Manager().GetSession()));
+  _server->AdvanceClock(std::chrono::seconds(61));
+  _clockOffset = 61;
+  remember(Await(Manager().GetSession()));
+  Await(Manager().CallRpcModule<ServerTimeResponse>("no_such_procedure", "{}"));
+  Await(Manager().StorageManager->SavePlayerDataAsync(R"({"coins":1})"));
+  Await(Manager().StorageManager->DeleteDataAsync("PlayerSavedData", kDeviceId));
+  _server->Stop();
+  _clockOffset += 3700;
+  remember(Await(Manager().GetSession()));
+  WriteConfig(nettest::ClosedPort(), "another-secret-key");
+  secrets.insert("another-secret-key");
+  auto fresh = std::make_shared<NakamaManager>();
+  fresh->SetDeviceIdForTests([] { return std::string(kDeviceId); });
+  Await(fresh->GetServerHealth(0.5f));
+
+  ASSERT_GE(_log.Lines().size(), 6u);
+  for (const auto& line : _log.Lines())
+    for (const auto& secret : secrets) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
+
+}  // namespace
