@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "foundation/containers/main_container.h"
+#include "foundation/player_data/data_manager.h"
 #include "tests/nakama/gateway_fixture.h"
 
 using namespace gatewaytest;
@@ -280,6 +282,22 @@ TEST_F(NakamaManagerTest, NoLogLineCarriesTheServerKeyATokenOrTheDeviceId) {
   ASSERT_GE(_log.Lines().size(), 6u);
   for (const auto& line : _log.Lines())
     for (const auto& secret : secrets) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NakamaManagerTest, TheDeviceLogsInWithThePlayersUniqueId) {
+  auto roots = engine::Assets::DefaultRoots();
+  roots.insert(roots.begin(), _assets);
+  _harness.world().assets().SetRoots(roots);
+  foundation::MainContainer::ResetForTests();
+  foundation::MainContainer::DataManager()->Initialize();
+  foundation::MainContainer::DataManager()->SetPlayerUniqueId("unique-id-from-player-data");
+  NakamaManager manager;
+  EXPECT_EQ(manager.PlayerUniqueId(), "unique-id-from-player-data");
+  foundation::MainContainer::ResetForTests();
 }
 
 }  // namespace
