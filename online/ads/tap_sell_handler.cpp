@@ -3,6 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/containers/main_container.h"
+#include "foundation/popups/popup_manager.h"
+#include "foundation/popups/text_popup.h"
 #include "online/ads/tap_sell_config.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
@@ -90,6 +93,22 @@ void TapSellHandler::PlayAdd(Callback onComplete, Callback onFailure, Callback o
         Debug::Log("00033 ");
         play->End(&Play::onFailure);
       });
+}
+
+void TapSellHandler::ShowError(Callback returnAction) {
+  ShowMessage("پخش ویدیو با خطا مواجه شد!!", std::move(returnAction));
+}
+
+void TapSellHandler::ShowCloseVideo(Callback returnAction) {
+  ShowMessage("ویدیو رو کامل ندیدی!!", std::move(returnAction));
+}
+
+void TapSellHandler::ShowMessage(const std::string& text, Callback returnAction) {
+  auto* popup = foundation::MainContainer::PopupManager()->ShowPopup<foundation::TextPopup>("TextPopup");
+  if (!popup) return;
+  popup->ChangeTitle("خطا!!");
+  popup->ChangeText(text);
+  if (returnAction) popup->OnClose = std::move(returnAction);
 }
 
 void TapSellHandler::ResetForTests() {

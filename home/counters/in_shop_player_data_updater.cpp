@@ -1,0 +1,24 @@
+#include "home/counters/in_shop_player_data_updater.h"
+
+#include "foundation/containers/main_menu_container.h"
+#include "home/counters/coin_count_up.h"
+
+namespace home {
+
+void InShopPlayerDataUpdater::Awake() {
+  foundation::MainMenuContainer::InShopPlayerDataUpdater() = this;
+}
+
+void InShopPlayerDataUpdater::OnDestroy() {
+  auto& field = foundation::MainMenuContainer::InShopPlayerDataUpdater();
+  if (field.Get() == this) field = {};
+}
+
+engine::Task<> InShopPlayerDataUpdater::UpdateCoins(int claimedCoin) {
+  if (_busy) co_return;
+  _busy = true;
+  co_await CountCoinsUp(coinText, claimedCoin);
+  _busy = false;
+}
+
+}  // namespace home
