@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,10 +9,12 @@
 
 #include "content/scenes/game_scenes.h"
 #include "content/showcase/showcase_scene.h"
+#include "foundation/notifications/sprite_io_handler.h"
 #include "platform/engine/world.h"
 #include "platform/media/audio_device.h"
 #include "platform/render/game_runner.h"
 #include "platform/render/launch_options.h"
+#include "platform/services/notifications/desktop_notification_service.h"
 
 namespace {
 
@@ -49,6 +52,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kashi: no scene named %s\n", options->scene.c_str());
     return 2;
   }
+  // Local notifications: scheduled in a file in the data folder, shown in the window when due (and by
+  // the desktop's own notification service when a window is open).
+  platform::DesktopNotificationService notifications(
+      {std::filesystem::path(options->dataDir) / "notifications.json", !options->headless});
+  platform::NotificationService::SetShared(&notifications);
+  foundation::SpriteIOHandler::SetPersistentDataPath(options->dataDir);
   platform::GameRunner runner(*options);
   std::unique_ptr<platform::AudioDevice> audio;
   runner.beforeBoot = [&] {
@@ -57,13 +66,15 @@ int main(int argc, char** argv) {
     platform::AudioDevice::SetShared(audio.get());
   };
   runner.afterFrame = [&] { audio->Update(); };
-  const int code = runner.Run([&scene](engine::World& world) {
+  const int code = runner.Run([&scene, &notifications](engine::World& world) {
     RegisterContent(world);
+    notifications.AttachBanner(world);
     if (scene)
       world.scenes().LoadScene(*scene);
     else
       world.scenes().LoadScene(0);
   });
   platform::AudioDevice::SetShared(nullptr);
+  platform::NotificationService::SetShared(nullptr);
   return code;
 }
