@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "content/popups/popup_templates.h"
 #include "foundation/containers/main_container.h"
 #include "foundation/player_data/device_identifier.h"
+#include "foundation/popups/popup_management_controller.h"
+#include "foundation/popups/popup_manager.h"
+#include "foundation/popups/popup_previewer.h"
+#include "foundation/popups/text_popup.h"
 #include "foundation/prefs/pref_manager.h"
 #include "online/ads/tap_sell_handler.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/testing/harness.h"
+#include "platform/engine/ui/text.h"
 #include "platform/services/ads/fake_adivery_sdk.h"
 #include "platform/services/ads/fake_tap_sell_sdk.h"
 #include "platform/services/notifications/fake_notification_service.h"
@@ -130,6 +136,43 @@ TEST_F(AdvPlayerTest, ExactlyOneCallbackPerPlayUnderEveryOutcome) {
       adivery.showScripts.clear();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TapSellMessagesTest, QueueTheStandardTextPopupAndReturnWhenItCloses) {
+  engine::testkit::Harness h;
+  foundation::MainContainer::ResetForTests();
+  platform::FakeNotificationService notifications;
+  platform::NotificationService::SetShared(&notifications);
+  content::RegisterPopupTemplates(h.world().assets());
+  h.world().scenes().Register("Boot", 0, [](engine::Scene&) {
+    engine::GameObject* display = engine::GameObject::Create("PopupDisplay");
+    display->AddComponent<foundation::PopupPreviewer>();
+    display->AddComponent<foundation::PopupManagementController>();
+  });
+  h.world().scenes().LoadScene("Boot");
+  int returned = 0;
+  online::TapSellHandler::ShowCloseVideo([&] { ++returned; });
+  online::TapSellHandler::ShowError(nullptr);
+  auto& popups = *foundation::MainContainer::PopupManager();
+  ASSERT_EQ(popups.GetPopUpManagerQueueCount(), 2);
+  h.Step();
+  ASSERT_TRUE(popups.HasActivePopup());
+  auto* shown = popups.GetAtivePopup()->GetComponent<foundation::TextPopup>();
+  EXPECT_EQ(shown->title.Get()->text, "خطا!!");
+  EXPECT_EQ(shown->text.Get()->text, "ویدیو رو کامل ندیدی!!");
+  shown->Close();
+  h.RunFor(1);
+  EXPECT_EQ(returned, 1);
+  // The second message comes up once the first has gone.
+  ASSERT_TRUE(popups.HasActivePopup());
+  EXPECT_EQ(popups.GetAtivePopup()->GetComponent<foundation::TextPopup>()->text.Get()->text,
+            "پخش ویدیو با خطا مواجه شد!!");
+  foundation::MainContainer::ResetForTests();
+  platform::NotificationService::SetShared(nullptr);
 }
 
 }  // namespace
