@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/core_game/direct_level_generator.h"
 #include "content/scenes/game_scenes.h"
 #include "content/showcase/showcase_scene.h"
 #include "foundation/notifications/sprite_io_handler.h"
@@ -66,9 +67,14 @@ int main(int argc, char** argv) {
     platform::AudioDevice::SetShared(audio.get());
   };
   runner.afterFrame = [&] { audio->Update(); };
-  const int code = runner.Run([&scene, &notifications](engine::World& world) {
+  const int level = options->level;
+  const int code = runner.Run([&scene, &notifications, level](engine::World& world) {
     RegisterContent(world);
     notifications.AttachBanner(world);
+    // The developer's level start: the core game opened directly plays the level asked for, or the
+    // player's own.
+    if (scene == "CoreGame")
+      content::StartLevelDirectly(level >= 0 ? std::optional<int>(level) : std::nullopt);
     if (scene)
       world.scenes().LoadScene(*scene);
     else

@@ -1,5 +1,6 @@
 #include "content/scenes/core_game_scene.h"
 
+#include "content/core_game/core_game_board.h"
 #include "content/ui/ui_kit.h"
 #include "foundation/containers/core_game_container.h"
 #include "platform/engine/game_object.h"
@@ -11,11 +12,12 @@ using namespace engine;
 
 void BuildCoreGameScene(Scene&) {
   // Created first: the scene's other components read or fill its fields when they are created.
-  GameObject::Create("CoreGameContainer")->AddComponent<foundation::CoreGameContainer>();
+  auto* container = GameObject::Create("CoreGameContainer")->AddComponent<foundation::CoreGameContainer>();
 
   GameObject* canvas = GameObject::Create("CoreGameCanvas");
   ui::MakeScreenCanvas(*canvas, 0);
   ui::Fill("Background", canvas)->AddComponent<Image>()->color = Color::Hex(0x2E5E4E);
+  BuildCoreGameBoard(*canvas, *container);
 }
 
 }  // namespace content

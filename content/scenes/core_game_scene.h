@@ -6,7 +6,7 @@ class Scene;
 
 namespace content {
 
-// The core game: its container first (the board, bars and HUD come later).
+// The core game: its container first, then the board (the bars and HUD come later).
 void BuildCoreGameScene(engine::Scene& scene);
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/scenes/game_scenes.h"
 
+#include "content/core_game/base_tile_template.h"
 #include "content/loading/loading_screen_template.h"
 #include "content/popups/popup_templates.h"
 #include "content/scenes/boot_scene.h"
@@ -19,6 +20,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
 void RegisterGameContent(engine::World& world) {
   RegisterPopupTemplates(world.assets());
   RegisterLoadingScreenTemplate(world.assets());
+  RegisterBaseTileTemplate(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

@@ -4,7 +4,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "core_game/animation/random_animation_player.h"
+#include "core_game/board/level_view.h"
+#include "core_game/level_loading/shared_random.h"
+#include "foundation/containers/core_game_container.h"
+#include "foundation/containers/main_container.h"
+#include "foundation/player_data/data_manager.h"
 #include "foundation/utils/shuffle_utils.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/class_registry.h"
+#include "platform/engine/world.h"
 
 namespace core_game {
 namespace {
@@ -93,6 +102,40 @@ void LevelInitializer::QueueTilesForGenerating(const LevelConfig& level, TileDat
     }
   _activeLevelTileNumber = tiles;
   _activeLevelLayerNumber = level.GetLayerNumber();
+}
+
+void LevelInitializer::InitializeLevel(std::shared_ptr<LevelRepo> levelRepo, int levelNumber) {
+  using foundation::CoreGameContainer;
+  auto& dataManager = *foundation::MainContainer::DataManager();
+  dataManager.Initialize();
+  auto tileRepo = CoreGameContainer::TileRepo();
+  auto gameConfig = CoreGameContainer::GameConfig();
+  auto tileDataModelRepo = CoreGameContainer::ActiveLevelTileDataModelRepo();
+  if (!tileRepo || !gameConfig || !tileDataModelRepo)
+    throw std::logic_error("A level is loaded before the core-game scene has made its services");
+  SharedRandom random;
+  PreparedLevel prepared =
+      PrepareLevel(*levelRepo, levelNumber, *tileRepo, *gameConfig, dataManager.PlayerScore(), random);
+  LevelConfig& level = *prepared.level;
+  // An entry of the list: the handle keeps the whole list loaded while the level is played.
+  CoreGameContainer::ActiveLevelConfig() = std::shared_ptr<LevelConfig>(levelRepo, &level);
+
+  RegisterLevelInitAnimators();
+  std::shared_ptr<ILevelInitAnimator> animator =
+      engine::ClassRegistry::Create<ILevelInitAnimator>(level.initAnimationType);
+  if (!animator)
+    throw std::invalid_argument("Level " + std::to_string(levelNumber) + " names the intro animator \"" +
+                                level.initAnimationType +
+                                "\", which is not an intro animator the game knows");
+  CoreGameContainer::LevelInitAnimator() = animator;
+
+  LevelView* levelView = CoreGameContainer::LevelView().Get();
+  if (!levelView) throw std::logic_error("A level is loaded into a scene without a board");
+  for (int i = 0; i < prepared.layerCountBeforeTrim; ++i) levelView->AddLayer();
+  engine::Assets& assets = engine::World::Current().assets();
+  QueueTilesForGenerating(level, *tileDataModelRepo, *tileRepo,
+                          [&assets](const std::string& key) { return assets.Load<engine::Sprite>(key); });
+  for (int i = 0; i < _activeLevelTileNumber; ++i) levelView->AddReserveTile();
 }
 
 LevelConfig& LevelInitializer::InitializeLevel(LevelRepo& levelRepo, int levelNumber,

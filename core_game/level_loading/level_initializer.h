@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,13 @@ class LevelInitializer {
   void QueueTilesForGenerating(const LevelConfig& level, TileDataModelRepo& tileDataModelRepo,
                                const TileRepo& tileRepo,
                                const TileDataModelRepo::SpriteLoader& loadSprite = {});
+
+  // The scene's load of level `levelNumber` of the list: prepares it with the player's score and the
+  // scene's catalogue and settings, publishes it as the active level, creates the intro animator it
+  // names, makes one board layer per layer and one tile view per tile. When it returns the board is
+  // laid out and the first cover pass has run. Throws std::invalid_argument when initAnimationType
+  // names no registered intro animator.
+  void InitializeLevel(std::shared_ptr<LevelRepo> levelRepo, int levelNumber);
 
   LevelConfig& InitializeLevel(LevelRepo& levelRepo, int levelNumber, const TileRepo& tileRepo,
                                const GameConfig& gameConfig, int playerScore, IRandom& random,

@@ -20,6 +20,8 @@ const char* const kLaunchUsage =
     "  --assets DIR         read assets from DIR instead of the source tree's assets/\n"
     "  --scene NAME         open the scene NAME (case does not matter) instead of the boot scene,\n"
     "                       e.g. --scene showcase\n"
+    "  --level N            play level N (0-based) of the main list at once; opens CoreGame unless\n"
+    "                       --scene names another scene (in CoreGame without it: the player's level)\n"
     "  --help               this text\n";
 
 std::string DefaultDataDir() {
@@ -72,6 +74,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
         return std::nullopt;
       }
       o.scene = v;
+    } else if (flag == "--level") {
+      if (!(v = value()) || !ParseInt(v, o.level)) {
+        error = "--level needs a level number from 0";
+        return std::nullopt;
+      }
     } else if (flag == "--frames") {
       if (!(v = value()) || !ParseInt(v, o.frames) || o.frames <= 0) {
         error = "--frames needs a whole number of frames above 0";
@@ -90,6 +97,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
       return std::nullopt;
     }
   }
+  if (o.level >= 0 && o.scene.empty()) o.scene = "CoreGame";
   return o;
 }
 

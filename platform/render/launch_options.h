@@ -14,6 +14,7 @@ struct LaunchOptions {
   int windowWidth = 540, windowHeight = 960;
   std::string assetsDir;
   std::string scene;  // empty: the scene at build index 0
+  int level = -1;     // the core game's level (0-based) to play; -1: the player's current one
   bool help = false;
   int targetFrameRate = 60;
 };

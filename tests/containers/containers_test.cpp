@@ -31,7 +31,13 @@ using foundation::CoreGameContainer;
 using foundation::MainContainer;
 using foundation::MainMenuContainer;
 
-struct MainModeForTest : core_game::ILevelGenerator {};
+struct MainModeForTest : core_game::ILevelGenerator {
+  std::string LevelThemeKey() const override { return "BaseGameTheme"; }
+  void Initialize() override {}
+  void WinLevel() override {}
+  void LoseLevel() override {}
+  int GetLevelNumber() const override { return 0; }
+};
 
 TEST(MainContainerTest, TheFirstTouchOfAnyFieldCreatesEveryServiceInOrder) {
   testkit::Harness h;

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/engine/game_object.h"
+
+namespace foundation {
+class CoreGameContainer;
+}
+
+namespace content {
+
+// The playing field of the core-game scene under `canvas`: the board in the middle of the frame, wired
+// into the scene's container, and the level controller that starts the level. The container must have
+// been created before.
+void BuildCoreGameBoard(engine::GameObject& canvas, foundation::CoreGameContainer& container);
+
+}  // namespace content
