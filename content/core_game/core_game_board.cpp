@@ -1,8 +1,13 @@
 #include "content/core_game/core_game_board.h"
 
 #include "core_game/board/level_view.h"
+#include "core_game/cache_bar/cached_tile_bar_view.h"
 #include "core_game/level_flow/level_controller.h"
+#include "core_game/tile_bar/tile_bar_view.h"
 #include "foundation/containers/core_game_container.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/world.h"
 
 namespace content {
 namespace {
@@ -10,8 +15,11 @@ namespace {
 using namespace engine;
 
 // Positions from the centre of the 1080 × 1920 frame: the board centred across, in the middle of the
-// space the bars below it leave.
+// space the two bars below it leave; the cache bar just under the board, the tile bar under that.
 constexpr Vec2 kBoardCentre{0, 180};
+constexpr Vec2 kCacheBarCentre{0, -500};
+constexpr Vec2 kTileBarCentre{0, -685};
+constexpr float kBarHeight = 150;
 // The default board: 17 × 19 cells of 59 units.
 constexpr Vec2 kBoardSize{1003, 1121};
 
@@ -24,6 +32,29 @@ GameObject* Centred(const char* name, GameObject* parent, Vec2 offset, Vec2 size
   return go;
 }
 
+// A bar: its row (the parent of its tiles) and, behind the tiles, a frame around the backing rectangle
+// that the bar's scaler sizes to the level. The frame reaches `margin` beyond the rectangle on each
+// side, so that the outer tiles, which stand out past the rectangle, still sit inside it.
+struct Bar {
+  RectTransform* row;
+  RectTransform* backing;
+};
+
+Bar MakeBar(const char* name, GameObject* parent, Vec2 centre, float margin, Color frameColor) {
+  GameObject* row = Centred(name, parent, centre, {1000, kBarHeight});
+  GameObject* backing = Centred("Backing", row, {0, 0}, {1000, kBarHeight});
+  RectTransform& frame = GameObject::Create("Frame", backing)->transform();
+  frame.anchorMin = {0, 0};
+  frame.anchorMax = {1, 1};
+  frame.sizeDelta = {2 * margin, 24};
+  auto* image = frame.gameObject().AddComponent<Image>();
+  image->sprite = World::Current().assets().Load<Sprite>("ui/panel");
+  image->type = ImageType::Sliced;
+  image->color = frameColor;
+  image->raycastTarget = false;
+  return {&row->transform(), &backing->transform()};
+}
+
 }  // namespace
 
 void BuildCoreGameBoard(GameObject& canvas, foundation::CoreGameContainer& container) {
@@ -33,6 +64,19 @@ void BuildCoreGameBoard(GameObject& canvas, foundation::CoreGameContainer& conta
   // New tile views are made here and move onto their layer at once.
   levelView->reservedTransform = &Centred("Reserve", board, {0, 0}, {0, 0})->transform();
   container._levelView = levelView;
+
+  // After the board, so that the tiles flying into the bars are drawn above it.
+  Bar cacheBar = MakeBar("CacheBar", &canvas, kCacheBarCentre, 100, Color::Hex(0xBFD9C9, 0.55f));
+  auto* cachedTileBarView = cacheBar.row->gameObject().AddComponent<core_game::CachedTileBarView>();
+  cachedTileBarView->cachedTileBar = cacheBar.row;
+  cacheBar.row->gameObject().AddComponent<core_game::CacheBarScaler>()->barRectTransform = cacheBar.backing;
+  container._cachedTileBarView = cachedTileBarView;
+
+  Bar tileBar = MakeBar("TileBar", &canvas, kTileBarCentre, 50, Color::White());
+  auto* tileBarView = tileBar.row->gameObject().AddComponent<core_game::TileBarView>();
+  tileBarView->tileBar = tileBar.row;
+  tileBar.row->gameObject().AddComponent<core_game::TileBarScaler>()->barRectTransform = tileBar.backing;
+  container._tileBarView = tileBarView;
 
   // Last: it starts the level, which needs every view above.
   canvas.AddComponent<core_game::LevelController>();

@@ -1,6 +1,8 @@
 #include "content/core_game/direct_level_generator.h"
 
+#include "core_game/level_flow/level_manager.h"
 #include "core_game/level_loading/level_initializer.h"
+#include "core_game/model/game_config.h"
 #include "foundation/containers/core_game_container.h"
 #include "foundation/containers/main_container.h"
 #include "foundation/player_data/data_manager.h"

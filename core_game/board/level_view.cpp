@@ -1,6 +1,7 @@
 #include "core_game/board/level_view.h"
 
 #include "core_game/board/tile_handler.h"
+#include "core_game/cache_bar/cache_tile_manager.h"
 #include "core_game/model/game_config.h"
 #include "core_game/model/level_config.h"
 #include "core_game/model/tile_data_model_repo.h"
@@ -116,6 +117,13 @@ void LevelView::MoveTileToPlace(engine::RectTransform& tile, const TileStateKey&
                          step * offset.y * key.layer + zoom * (key.position.y * h)});
 }
 
+bool LevelView::CacheTile(TileHandler& tile) {
+  auto tileManager = CoreGameContainer::TileManager();
+  if (!tileManager->CacheTile({tile.GetTileGridPosition(), tile.GetTileLayerNumber()}).accepted) return false;
+  CoreGameContainer::CacheTileManager()->CacheTile(tile);
+  return true;
+}
+
 TileHandler* LevelView::FindTileHandler(const TileStateKey& key) const {
   auto repo = CoreGameContainer::ActiveLevelTileDataModelRepo();
   if (!repo) return nullptr;
@@ -138,6 +146,8 @@ void LevelView::OnTileUsing(const TileStateKey& key, TileState from) {
   if (!handler) return;
   handler->GoDisable();
   handler->CheckForLuckyPlant();
+  if (from == TileState::Cached)
+    if (auto cacheBar = CoreGameContainer::CacheTileManager()) cacheBar->UnCacheTile(*handler);
 }
 
 void LevelView::OnTileCaching(const TileStateKey& key, TileState from) {

@@ -36,6 +36,10 @@ class LevelView : public engine::Component, public ITileViewListener {
   // The canvas of a layer, or null.
   engine::RectTransform* GetLayer(int layer) const;
   int LayerCount() const { return _currentLayer; }
+  // Parks a tile of the board or of the tile bar in the cache bar: the tile manager's parking, then the
+  // first free slot of the cache bar. Returns false, changing nothing, for a tile that cannot be
+  // parked (already parked, matched, or not placed yet).
+  bool CacheTile(TileHandler& tile);
   // The view of a tile, or null once it is gone.
   TileHandler* FindTileHandler(const TileStateKey& key) const;
 

@@ -179,8 +179,8 @@ engine::Task<> TileHandler::CallForClick(bool hasToWaitForPreviousMove, bool che
   _isBeingUsed = false;
   if (!tileManager->UseTile(key, isSneakyCall).accepted) co_return;
 
-  if (auto tileBarManager = CoreGameContainer::TileBarManager())
-    co_await tileBarManager->AddToTileBar(self, hasToWaitForPreviousMove, checkForGameLose);
+  std::shared_ptr<TileBarManager> tileBarManager = CoreGameContainer::TileBarManager();
+  if (tileBarManager) co_await tileBarManager->AddToTileBar(self, hasToWaitForPreviousMove, checkForGameLose);
   if (self) self->GoDisable();
 }
 

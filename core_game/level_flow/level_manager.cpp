@@ -1,16 +1,35 @@
 #include "core_game/level_flow/level_manager.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "core_game/level_modes/i_level_generator.h"
 #include "foundation/containers/main_container.h"
+#include "platform/engine/log.h"
 
 namespace core_game {
+namespace {
+
+core_game::ILevelGenerator& CurrentMode() {
+  auto& mode = foundation::MainContainer::CurrentLevelGenerator();
+  if (!mode) throw std::logic_error("The core game is played without a level mode");
+  return *mode;
+}
+
+}  // namespace
 
 void LevelManager::StartLevel() {
-  auto mode = foundation::MainContainer::CurrentLevelGenerator();
-  if (!mode) throw std::logic_error("The core game is started without a level mode");
-  mode->Initialize();
+  CurrentMode().Initialize();
+}
+
+void LevelManager::WinLevel() {
+  engine::Debug::Log("WinLevel");
+  CurrentMode().WinLevel();
+}
+
+void LevelManager::LoseLevel() {
+  engine::Debug::Log("LoseLevel");
+  CurrentMode().LoseLevel();
 }
 
 }  // namespace core_game

@@ -1,16 +1,30 @@
 #pragma once
+#include "foundation/utils/notification.h"
 
 namespace core_game {
 
-// The level's flow: hands the start of the level to the current level mode.
+// One level's flow: its state, the video revives left, and the start, win and loss handed to
+// MainContainer's current level mode, which also writes the state.
 class LevelManager {
  public:
+  enum class GameFlowState { Playing = 0, Won = 1, Lost = 2 };
+
   LevelManager() = default;
   LevelManager(const LevelManager&) = delete;
   LevelManager& operator=(const LevelManager&) = delete;
 
-  // Initialize of MainContainer's current level mode. Throws std::logic_error when no mode is chosen.
+  // Playing at the start, Won on a win, Lost each time the bar fills (a revive leaves it Lost).
+  GameFlowState GameState = GameFlowState::Playing;
+  // Rewarded-video revives left in this level.
+  int CachedNumberOfRevives = 0;
+  foundation::Notification OnLevelWin;
+  foundation::Notification OnLevelLose;
+  foundation::Notification OnGameFinished;
+
+  // Each hands over to the current level mode; throws std::logic_error when no mode is chosen.
   void StartLevel();
+  void WinLevel();
+  void LoseLevel();
 };
 
 }  // namespace core_game

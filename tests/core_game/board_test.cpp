@@ -5,6 +5,7 @@
 
 #include "core_game/bonus/game_bonus_manager.h"
 #include "core_game/model/tile_repo.h"
+#include "core_game/tile_bar/tile_bar_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/tween.h"
 #include "tests/core_game/core_game_scene_fixture.h"
@@ -51,11 +52,15 @@ TEST_P(PressTest, ReleaseClicksOnlyOverTheTile) {
   }
   testkit::Release(h, c.backOnTile ? on : off);
   h.Step();
+  if (c.clicks) {
+    EXPECT_EQ(State(6, 0), TileState::Collected);
+    return;
+  }
   // The scale is back at once, and no press tween left running grows it again.
   EXPECT_FLOAT_EQ(tile->transform().localScale.x, before);
   h.Frames(10);
   EXPECT_FLOAT_EQ(tile->transform().localScale.x, before);
-  EXPECT_EQ(State(6, 0), c.clicks ? TileState::Collected : TileState::PlacedInGame);
+  EXPECT_EQ(State(6, 0), TileState::PlacedInGame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, PressTest,
@@ -124,12 +129,13 @@ TEST_P(ZoomTest, ZoomScalesSpacingAndSize) {
 
 INSTANTIATE_TEST_SUITE_P(Board, ZoomTest, ::testing::Values(1.0f, 2.0f));
 
-TEST_F(BoardTest, UsingTheOnlyCoverFreesTheTileBeneathAtOnce) {
+TEST_F(BoardTest, UsingTheOnlyCoverFreesTheTileBeneathBeforeTheUsedOneLands) {
   Play(CoveredPair());
   ASSERT_FALSE(Tile(0, 0)->GetTileActiveness());
   TapTile(1, 1, 1);
   h.Step();
   EXPECT_EQ(State(1, 1, 1), TileState::Collected);
+  EXPECT_TRUE(engine::DOTween::IsTweening(&Tile(1, 1, 1)->transform())) << "still on its way to the bar";
   EXPECT_TRUE(Tile(0, 0)->GetTileActiveness());
 }
 
@@ -147,6 +153,7 @@ TEST_F(BoardTest, ATileIsUsedOnceHoweverOftenItIsReached) {
   h.Frames(5);
   EXPECT_EQ(State(6, 0), TileState::Collected);
   EXPECT_EQ(uses, 1);
+  EXPECT_EQ(foundation::CoreGameContainer::TileBarManager()->GetTileBarMemberCount(), 1);
   EXPECT_FALSE(log.Contains("refused")) << "the later reaches do nothing at all";
 }
 

@@ -9,6 +9,7 @@
 #include "content/scenes/game_scenes.h"
 #include "core_game/board/level_view.h"
 #include "core_game/board/tile_handler.h"
+#include "core_game/level_flow/level_manager.h"
 #include "core_game/level_loading/level_initializer.h"
 #include "core_game/level_modes/i_level_generator.h"
 #include "core_game/model/level_repo.h"
@@ -64,9 +65,16 @@ class FixtureLevelGenerator : public ILevelGenerator {
   void Initialize() override {
     if (loadOnInitialize)
       foundation::CoreGameContainer::LevelInitializer()->InitializeLevel(_repo, _levelNumber);
+    foundation::CoreGameContainer::LevelManager()->GameState = LevelManager::GameFlowState::Playing;
   }
-  void WinLevel() override { ++wins; }
-  void LoseLevel() override { ++losses; }
+  void WinLevel() override {
+    ++wins;
+    foundation::CoreGameContainer::LevelManager()->GameState = LevelManager::GameFlowState::Won;
+  }
+  void LoseLevel() override {
+    ++losses;
+    foundation::CoreGameContainer::LevelManager()->GameState = LevelManager::GameFlowState::Lost;
+  }
   int GetLevelNumber() const override { return _levelNumber; }
 
   bool loadOnInitialize = true;
@@ -106,6 +114,9 @@ class CoreGameSceneTest : public ::testing::Test {
         .state;
   }
   TileManager& Tiles() const { return *foundation::CoreGameContainer::TileManager(); }
+  LevelManager::GameFlowState LevelManagerState() const {
+    return foundation::CoreGameContainer::LevelManager()->GameState;
+  }
 
   // Taps the i-th tile of a FreeTiles level.
   void TapFree(int i) { TapTile(FreeCell(i).x, FreeCell(i).y); }

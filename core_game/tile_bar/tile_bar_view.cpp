@@ -1,0 +1,50 @@
+#include "core_game/tile_bar/tile_bar_view.h"
+
+#include "core_game/model/game_config.h"
+#include "core_game/model/level_config.h"
+#include "foundation/containers/core_game_container.h"
+#include "foundation/utils/async_utils.h"
+
+namespace core_game {
+
+using foundation::CoreGameContainer;
+
+void TileBarView::AddToTileBar(engine::RectTransform& tile) {
+  if (engine::RectTransform* bar = tileBar.Get()) tile.SetParent(bar, true);
+}
+
+engine::Vec2 TileBarView::SlotPosition(int slot, int tileBarXStep, float tileBarOffset,
+                                       int createTileBarSize) {
+  const float middle = (createTileBarSize - 1) * 0.5f;
+  return {slot * tileBarXStep - middle * tileBarXStep + tileBarOffset * (slot - middle), 0};
+}
+
+engine::Tween TileBarView::MoveIntoBar(engine::RectTransform& tile, int slot) {
+  engine::DOTween::Kill(&tile);
+  const GameConfig& config = *CoreGameContainer::GameConfig();
+  const LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
+  engine::Tween move = engine::DOLocalMove(
+      &tile, SlotPosition(slot, config.tileBarXStep, config.TileBarOffset, level.CreateTileBarSize),
+      kMoveSeconds);
+  move.SetEase(engine::Ease::OutExpo).SetUpdate(true);
+  return move;
+}
+
+engine::Task<> TileBarScaler::SizeToLevel(engine::Ref<engine::RectTransform> bar,
+                                          int (*slots)(const LevelConfig&)) {
+  co_await foundation::AsyncUtils::WaitUntil([] { return CoreGameContainer::GameConfig() != nullptr; });
+  co_await foundation::AsyncUtils::WaitUntil(
+      [] { return CoreGameContainer::ActiveLevelConfig() != nullptr; });
+  engine::RectTransform* rect = bar.Get();
+  if (!rect) co_return;
+  const float width = static_cast<float>(slots(*CoreGameContainer::ActiveLevelConfig()) *
+                                         CoreGameContainer::GameConfig()->tileBarXStep);
+  rect->SetSize({width, rect->size().y});
+}
+
+void TileBarScaler::Awake() {
+  engine::Spawn(
+      this, SizeToLevel(barRectTransform, [](const LevelConfig& level) { return level.CachedTileBarSize; }));
+}
+
+}  // namespace core_game
