@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "content/scenes/game_scenes.h"
 #include "content/showcase/showcase_scene.h"
 #include "foundation/notifications/sprite_io_handler.h"
+#include "online/nakama/nakama_config.h"
 #include "platform/engine/world.h"
 #include "platform/media/audio_device.h"
 #include "platform/render/game_runner.h"
@@ -48,6 +50,18 @@ int main(int argc, char** argv) {
     std::fputs(platform::kLaunchUsage, stdout);
     return 0;
   }
+  // The game server: the configuration asset's, unless the command line or the environment names another.
+  online::NakamaConfigOverride server{options->server, "", ""};
+  if (const char* key = std::getenv("KASHI_SERVER_KEY")) server.serverKey = key;
+  if (const char* ca = std::getenv("KASHI_SERVER_CA_FILE")) server.caFile = ca;
+  {
+    online::NakamaConfig probe;
+    if (!online::ApplyNakamaConfigOverride(server, probe, error)) {
+      std::fprintf(stderr, "kashi: --server: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  online::SetNakamaConfigOverride(server);
   std::optional<std::string> scene;
   if (!options->scene.empty() && !(scene = SceneName(options->scene))) {
     std::fprintf(stderr, "kashi: no scene named %s\n", options->scene.c_str());

@@ -20,6 +20,20 @@ struct NakamaConfig {
 };
 KASHI_JSON_RECORD(NakamaConfig, serverKey, scheme, host, port, useSSL, caFile)
 
+// Settings that replace the asset's for this run: a server address from the command line
+// ("http://127.0.0.1:7350" or "https://host:port") and a server key from the environment, so that the
+// key never has to stand on a command line where other users can read it.
+struct NakamaConfigOverride {
+  std::string url;
+  std::string serverKey;
+  std::string caFile;
+};
+// Applies `o` to `config`; false, with a reason in `error`, for an address that is not scheme://host:port.
+bool ApplyNakamaConfigOverride(const NakamaConfigOverride& o, NakamaConfig& config, std::string& error);
+// The override every gateway of this process applies when it loads its configuration.
+void SetNakamaConfigOverride(NakamaConfigOverride o);
+const NakamaConfigOverride& GetNakamaConfigOverride();
+
 // The status codes that procedure answers carry; callers compare the plain integers.
 enum class NakamaStatus {
   Ok = 200,

@@ -55,6 +55,9 @@ std::shared_ptr<NakamaManager> NakamaManager::KeepAlive() {
 void NakamaManager::Init() {
   std::shared_ptr<NakamaConfig> asset = engine::World::Current().assets().Load<NakamaConfig>("NakamaConfig");
   _config = *asset;
+  std::string error;
+  if (!ApplyNakamaConfigOverride(GetNakamaConfigOverride(), _config, error))
+    engine::Debug::LogWarning("server settings: " + error);
 }
 
 std::string NakamaManager::PlayerUniqueId() const {

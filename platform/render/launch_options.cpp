@@ -18,6 +18,8 @@ const char* const kLaunchUsage =
     "                       a tap is down at FRAME and up at FRAME+1; '#' starts a comment\n"
     "  --window WxH         window size in pixels (default 540x960)\n"
     "  --assets DIR         read assets from DIR instead of the source tree's assets/\n"
+    "  --server URL         play against the game server at URL (http://host:port or https://...);\n"
+    "                       its key comes from KASHI_SERVER_KEY when set\n"
     "  --scene NAME         open the scene NAME (case does not matter) instead of the boot scene,\n"
     "                       e.g. --scene showcase\n"
     "  --level N            play level N (0-based) of the main list at once; opens CoreGame unless\n"
@@ -68,6 +70,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
        : flag == "--screenshot" ? o.screenshot
        : flag == "--input"      ? o.inputScript
                                 : o.assetsDir) = v;
+    } else if (flag == "--server") {
+      if (!(v = value()) || !*v) {
+        error = "--server needs an address such as http://127.0.0.1:7350";
+        return std::nullopt;
+      }
+      o.server = v;
     } else if (flag == "--scene") {
       if (!(v = value()) || !*v) {
         error = "--scene needs a scene name";

@@ -15,6 +15,7 @@ struct LaunchOptions {
   std::string assetsDir;
   std::string scene;  // empty: the scene at build index 0
   int level = -1;     // the core game's level (0-based) to play; -1: the player's current one
+  std::string server;  // empty: the configured game server
   bool help = false;
   int targetFrameRate = 60;
 };

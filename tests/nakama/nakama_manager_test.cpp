@@ -301,3 +301,57 @@ TEST_F(NakamaManagerTest, TheDeviceLogsInWithThePlayersUniqueId) {
 }
 
 }  // namespace
+
+namespace {
+using online::ApplyNakamaConfigOverride;
+using online::NakamaConfig;
+using online::NakamaConfigOverride;
+
+TEST(NakamaConfigOverrideTest, AServerAddressReplacesTheAssetsOrIsRefusedWhole) {
+  struct Case {
+    const char* url;
+    bool ok;
+    const char* host;
+    int port;
+    bool ssl;
+  } cases[] = {
+      {"http://127.0.0.1:7351", true, "127.0.0.1", 7351, false},
+      {"https://play.example:8443/", true, "play.example", 8443, true},
+      {"https://play.example", true, "play.example", 443, true},
+      {"ftp://127.0.0.1:7350", false, "", 0, false},
+      {"http://127.0.0.1:0", false, "", 0, false},
+      {"http://127.0.0.1:99999", false, "", 0, false},
+      {"http://:7350", false, "", 0, false},
+      {"http://127.0.0.1:7350/v2", false, "", 0, false},
+  };
+  for (const Case& c : cases) {
+    NakamaConfig config;
+    config.host = "asset-host";
+    config.port = 1;
+    config.serverKey = "asset-key";
+    std::string error;
+    EXPECT_EQ(ApplyNakamaConfigOverride({c.url, "", ""}, config, error), c.ok) << c.url;
+    if (!c.ok) continue;
+    EXPECT_EQ(config.host, c.host) << c.url;
+    EXPECT_EQ(config.port, c.port) << c.url;
+    EXPECT_EQ(config.useSSL, c.ssl) << c.url;
+    EXPECT_EQ(config.serverKey, "asset-key") << "no key named: the asset's stays";
+  }
+}
+}  // namespace
+
+TEST_F(NakamaManagerTest, TheGatewayLogsInWhereTheOverrideSends) {
+  StartServer();
+  int port = 0;
+  // Point the asset at a dead port and the override at the live server with its key.
+  std::ifstream in(_assets / "config/NakamaConfig.json");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  auto at = text.find("\"port\":");
+  port = std::stoi(text.substr(at + 7));
+  WriteConfig(1, "wrong-key");
+  online::SetNakamaConfigOverride({"http://127.0.0.1:" + std::to_string(port), kServerKey, ""});
+  bool healthy = Await(Manager().GetServerHealth(2.5f));
+  online::SetNakamaConfigOverride({});
+  EXPECT_TRUE(healthy);
+  EXPECT_EQ(CountRequests("/v2/account/authenticate/device"), 1);
+}
