@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "tools/devserver/dev_server.h"
+#include "tools/devserver/event_server.h"
+#include "tools/devserver/tls_identity.h"
 
 namespace {
 
@@ -27,6 +30,12 @@ constexpr const char* kUsage = R"(usage: kashi-devserver [options]
   --tournament-period SEC   seconds between tournament resets (default 604800)
   --seed FILE               JSON {"objects": [...]} written as system-owned storage objects at start
   --verbose                 one line per request on stderr (credentials never shown)
+  --event-port N            also serve the event server over HTTPS on this port (0 picks one; default off)
+  --event-cert FILE         its PEM certificate chain (default: a throw-away one made at start)
+  --event-key FILE          its PEM private key
+  --event-ca-out FILE       write the throw-away certificate's CA here, for the game's extra-CA setting
+                            (the credentials come from KASHI_EVENT_SERVER_PROJECT and _PASSWORD, else
+                            the game's built-in ones)
 )";
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -73,6 +82,11 @@ int main(int argc, char** argv) {
   if (const char* code = std::getenv("KASHI_DEVSERVER_OTP_CODE")) config.otpCode = code;
   int port = 7350;
   std::string seedPath;
+  devserver::EventServerConfig eventConfig;
+  if (const char* name = std::getenv("KASHI_EVENT_SERVER_PROJECT")) eventConfig.projName = name;
+  if (const char* password = std::getenv("KASHI_EVENT_SERVER_PASSWORD")) eventConfig.password = password;
+  int eventPort = -1;
+  std::string eventCertPath, eventKeyPath, eventCaOut;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
@@ -119,11 +133,23 @@ int main(int argc, char** argv) {
       if (config.tournaments.front().period == 0) Usage("--tournament-period must be positive");
     } else if (flag == "--seed") {
       seedPath = value;
+    } else if (flag == "--event-port") {
+      eventPort = int(Number(flag, value));
+      if (eventPort > 65535) Usage("--event-port is at most 65535");
+    } else if (flag == "--event-cert") {
+      eventCertPath = value;
+    } else if (flag == "--event-key") {
+      eventKeyPath = value;
+    } else if (flag == "--event-ca-out") {
+      eventCaOut = value;
     } else {
       Usage("unknown option " + flag);
     }
   }
   if (config.serverKey.empty()) Usage("the server key must not be empty");
+  if (eventCertPath.empty() != eventKeyPath.empty()) Usage("--event-cert and --event-key go together");
+  if (!eventCaOut.empty() && !eventCertPath.empty())
+    Usage("--event-ca-out is for the throw-away certificate");
 
   // Block the stop signals before any thread starts, so that only the wait below receives them.
   sigset_t stopSignals;
@@ -137,8 +163,20 @@ int main(int argc, char** argv) {
     if (!seedPath.empty()) Seed(server, seedPath);
     int bound = server.Start(port);
     std::cout << "listening on 127.0.0.1:" << bound << std::endl;
+    std::unique_ptr<devserver::EventServer> events;
+    if (eventPort >= 0) {
+      if (!eventCertPath.empty()) {
+        eventConfig.certPem = devserver::ReadTextFile(eventCertPath);
+        eventConfig.keyPem = devserver::ReadTextFile(eventKeyPath);
+      }
+      eventConfig.verbose = config.verbose;
+      events = std::make_unique<devserver::EventServer>(eventConfig);
+      if (!eventCaOut.empty()) devserver::WritePrivateFile(eventCaOut, events->CaPem());
+      std::cout << "event server listening on https://127.0.0.1:" << events->Start(eventPort) << std::endl;
+    }
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    if (events) events->Stop();
     server.Stop();
   } catch (const std::exception& error) {
     std::cerr << "kashi-devserver: " << error.what() << std::endl;
