@@ -17,6 +17,7 @@
 #include "platform/media/audio_device.h"
 #include "platform/render/game_runner.h"
 #include "platform/render/launch_options.h"
+#include "platform/services/analytics/desktop_analytics.h"
 #include "platform/services/notifications/desktop_notification_service.h"
 
 namespace {
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     // Headless runs stay silent; a windowed game plays sound when the machine has an output.
     audio = platform::OpenAudioDevice(!options->headless);
     platform::AudioDevice::SetShared(audio.get());
+    // What the game reports to the analytics services is kept beside the player's data.
+    platform::SetAnalyticsFolder(std::filesystem::path(options->dataDir) / "analytics");
   };
   runner.afterFrame = [&] { audio->Update(); };
   const int level = options->level;

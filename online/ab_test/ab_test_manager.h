@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace online {
 
@@ -9,6 +10,9 @@ class AbTestManager {
   AbTestManager() = default;
   AbTestManager(const AbTestManager&) = delete;
   AbTestManager& operator=(const AbTestManager&) = delete;
+
+  // The cohort's name; "default" until a cohort is loaded.
+  std::string GetCohortName() const { return "default"; }
 };
 
 }  // namespace online

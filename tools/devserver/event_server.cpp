@@ -81,6 +81,11 @@ struct EventServer::Impl {
       RequestLogEntry entry{req.method, req.path, "", res.status, ""};
       if (config.verbose) std::cerr << "eventserver: " << FormatLogLine(entry) << std::endl;
       controls.Record(std::move(entry));
+      // Published after the request is in the log, so a test that sees the record finds its request.
+      if (auto& record = TakenRecord()) {
+        Keep(std::move(*record));
+        record.reset();
+      }
     });
     server->Post(config.loginRoute, [this](const httplib::Request& req, httplib::Response& res) {
       if (!Faulted(req, res)) Login(req, res);
@@ -134,6 +139,7 @@ struct EventServer::Impl {
   }
 
   void TakeRecord(const httplib::Request& req, httplib::Response& res, bool repeating) {
+    TakenRecord().reset();
     const std::string authorization = req.get_header_value("Authorization");
     constexpr std::string_view kBearer = "Bearer ";
     if (authorization.rfind(kBearer, 0) != 0)
@@ -150,15 +156,25 @@ struct EventServer::Impl {
     auto data = StringOf(body, "Data");
     if (!eventId || !userId || !data)
       return Reply(res, 400, {{"error", "EventId, UserId and Data are required"}});
-    EventRecord record{repeating, *eventId, *userId, *data, token->second.login};
+    TakenRecord() = EventRecord{repeating, *eventId, *userId, *data, token->second.login};
+    Reply(res, 200, nlohmann::json::object());
+  }
+
+  // The record taken by the request this connection's thread is answering.
+  static std::optional<EventRecord>& TakenRecord() {
+    thread_local std::optional<EventRecord> record;
+    return record;
+  }
+
+  void Keep(EventRecord record) {
+    std::lock_guard lock(mutex);
     received.push_back(record);
-    if (repeating) {
-      kept.push_back(record);
+    if (record.repeating) {
+      kept.push_back(std::move(record));
     } else {
       std::pair<std::string, std::string> key{record.eventId, record.userId};
-      replaced[key] = record;
+      replaced[key] = std::move(record);
     }
-    Reply(res, 200, nlohmann::json::object());
   }
 
   EventServerConfig config;
