@@ -11,6 +11,7 @@
 #include "content/core_game/direct_level_generator.h"
 #include "content/scenes/game_scenes.h"
 #include "content/showcase/showcase_scene.h"
+#include "content/video/splash_scene.h"
 #include "foundation/notifications/sprite_io_handler.h"
 #include "online/nakama/nakama_config.h"
 #include "platform/engine/world.h"
@@ -22,15 +23,16 @@
 
 namespace {
 
-// The game's scenes and templates, and the showcase (opened by name only).
+// The game's scenes and templates, and the showcase and the splash clip (opened by name only).
 void RegisterContent(engine::World& world) {
   content::RegisterGameContent(world);
   content::RegisterShowcaseScene(world.scenes());
+  content::RegisterSplashScene(world.scenes());
 }
 
 // The registered spelling of a scene named on the command line in any case; none for an unknown name.
 std::optional<std::string> SceneName(std::string_view asked) {
-  for (std::string_view known : {"Boot", "MainMenu", "CoreGame", "Showcase"})
+  for (std::string_view known : {"Boot", "MainMenu", "CoreGame", "Showcase", "Splash"})
     if (std::equal(known.begin(), known.end(), asked.begin(), asked.end(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
         }))

@@ -1,9 +1,11 @@
 #include "content/scenes/boot_scene.h"
 
 #include "content/ui/ui_kit.h"
+#include "foundation/clock/time_tracking_controller.h"
 #include "foundation/loading/loading_initializer.h"
 #include "foundation/popups/popup_management_controller.h"
 #include "foundation/popups/popup_previewer.h"
+#include "foundation/sound/sound_player.h"
 #include "foundation/startup/splash_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
@@ -25,6 +27,10 @@ void BuildBootScene(Scene&) {
   DontDestroyOnLoad(popups);
 
   Instantiate("LoadingScreen");
+  // The persistent singletons of sound and time; on a restart these copies find theirs and go.
+  Instantiate("SoundPlayer");
+  GameObject::Create("SoundManagerInitializer")->AddComponent<foundation::SoundManagerInitializer>();
+  GameObject::Create("TimeTrackingController")->AddComponent<foundation::TimeTrackingController>();
   GameObject::Create("LoadingInitializer")->AddComponent<foundation::LoadingInitializer>();
   GameObject::Create("SplashHandler")->AddComponent<foundation::SplashHandler>();
 }

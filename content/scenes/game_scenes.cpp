@@ -1,11 +1,14 @@
 #include "content/scenes/game_scenes.h"
 
 #include "content/core_game/base_tile_template.h"
+#include "content/effects/effect_templates.h"
 #include "content/loading/loading_screen_template.h"
 #include "content/popups/popup_templates.h"
 #include "content/scenes/boot_scene.h"
 #include "content/scenes/core_game_scene.h"
 #include "content/scenes/main_menu_scene.h"
+#include "content/sound/sound_templates.h"
+#include "content/video/video_templates.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
 
@@ -21,6 +24,9 @@ void RegisterGameContent(engine::World& world) {
   RegisterPopupTemplates(world.assets());
   RegisterLoadingScreenTemplate(world.assets());
   RegisterBaseTileTemplate(world.assets());
+  RegisterSoundTemplates(world.assets());
+  RegisterEffectTemplates(world.assets());
+  RegisterVideoTemplates(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

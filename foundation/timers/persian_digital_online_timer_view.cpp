@@ -1,0 +1,50 @@
+#include "foundation/timers/persian_digital_online_timer_view.h"
+
+#include <algorithm>
+
+#include "foundation/clock/time_manager.h"
+#include "foundation/containers/main_container.h"
+#include "foundation/timers/timer_manager.h"
+#include "foundation/utils/async_utils.h"
+#include "foundation/utils/localization_utils.h"
+#include "foundation/utils/time_utils.h"
+
+namespace foundation {
+
+void PersianDigitalOnlineTimerView::UpdateOnlineTimer(const std::string& timerType) {
+  _hasUpdatedTimer = true;
+  _timerType = timerType;
+  RenderTimer();
+  MainContainer::TimerManager()->AddActionOnOnlineTimerSecond(
+      TimerAction(this, &PersianDigitalOnlineTimerView::RenderTimer));
+}
+
+void PersianDigitalOnlineTimerView::StopOnlineTimer(const std::string&) {
+  if (!_hasUpdatedTimer) return;
+  MainContainer::TimerManager()->RemoveActionOnOnlineTimerSecond(
+      TimerAction(this, &PersianDigitalOnlineTimerView::RenderTimer));
+}
+
+void PersianDigitalOnlineTimerView::OnDestroy() {
+  MainContainer::TimerManager()->RemoveActionOnOnlineTimerSecond(
+      TimerAction(this, &PersianDigitalOnlineTimerView::RenderTimer));
+}
+
+void PersianDigitalOnlineTimerView::RenderTimer() {
+  if (!_hasUpdatedTimer || _waitingForTimer) return;
+  engine::Spawn(this, RenderWhenRegistered());
+}
+
+engine::Task<> PersianDigitalOnlineTimerView::RenderWhenRegistered() {
+  _waitingForTimer = true;
+  auto registered = [this] { return MainContainer::TimerManager()->HasOnlineTimer(_timerType); };
+  co_await AsyncUtils::WaitUntil(registered);
+  const int64_t now = co_await MainContainer::TimeManager()->GetOnlineEpochTime();
+  _waitingForTimer = false;
+  if (!MainContainer::TimerManager()->HasOnlineTimer(_timerType)) co_return;  // fired while the clock was awaited
+  const int64_t left = std::max<int64_t>(0, MainContainer::TimerManager()->GetOnlineTimerFinishTime(_timerType) - now);
+  if (engine::Text* text = timerText.Get())
+    text->text = LocalizationUtils::ToPersianNumbers(TimeUtils::PersianNameTimeSpanToString(TimeSpan::FromTicks(left)));
+}
+
+}  // namespace foundation

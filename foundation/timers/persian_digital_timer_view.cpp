@@ -1,0 +1,45 @@
+#include "foundation/timers/persian_digital_timer_view.h"
+
+#include <algorithm>
+
+#include "foundation/clock/time_manager.h"
+#include "foundation/containers/main_container.h"
+#include "foundation/timers/timer_manager.h"
+#include "foundation/utils/async_utils.h"
+#include "foundation/utils/localization_utils.h"
+#include "foundation/utils/time_utils.h"
+
+namespace foundation {
+
+void PersianDigitalTimerView::UpdateTimer(const std::string& timerType) {
+  _hasUpdatedTimer = true;
+  _timerType = timerType;
+  RenderTimer();
+  MainContainer::TimerManager()->AddActionOnTimerSecond(TimerAction(this, &PersianDigitalTimerView::RenderTimer));
+}
+
+void PersianDigitalTimerView::StopTimer(const std::string&) {
+  if (!_hasUpdatedTimer) return;
+  MainContainer::TimerManager()->RemoveActionOnTimerSecond(TimerAction(this, &PersianDigitalTimerView::RenderTimer));
+}
+
+void PersianDigitalTimerView::OnDestroy() { StopTimer(_timerType); }
+
+void PersianDigitalTimerView::RenderTimer() {
+  if (!_hasUpdatedTimer || _waitingForTimer) return;
+  // Owned by this view: a wait still pending when the view goes ends with it.
+  engine::Spawn(this, RenderWhenRegistered());
+}
+
+engine::Task<> PersianDigitalTimerView::RenderWhenRegistered() {
+  _waitingForTimer = true;
+  auto registered = [this] { return MainContainer::TimerManager()->HasTimer(_timerType); };
+  co_await AsyncUtils::WaitUntil(registered);
+  _waitingForTimer = false;
+  const int64_t left = std::max<int64_t>(
+      0, MainContainer::TimerManager()->GetTimerFinishTime(_timerType) - MainContainer::TimeManager()->GetEpochTime());
+  if (engine::Text* text = timerText.Get())
+    text->text = LocalizationUtils::ToPersianNumbers(TimeUtils::PersianNameTimeSpanToString(TimeSpan::FromTicks(left)));
+}
+
+}  // namespace foundation
