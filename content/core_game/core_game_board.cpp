@@ -5,6 +5,9 @@
 #include "core_game/level_flow/level_controller.h"
 #include "core_game/tile_bar/tile_bar_view.h"
 #include "foundation/containers/core_game_container.h"
+#include "foundation/containers/main_container.h"
+#include "foundation/effects/visual_effect_player.h"
+#include "foundation/sound/sound_player.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/world.h"
@@ -77,6 +80,13 @@ void BuildCoreGameBoard(GameObject& canvas, foundation::CoreGameContainer& conta
   tileBarView->tileBar = tileBar.row;
   tileBar.row->gameObject().AddComponent<core_game::TileBarScaler>()->barRectTransform = tileBar.backing;
   container._tileBarView = tileBarView;
+
+  container._visualEffectPlayer =
+      Centred("VisualEffectPlayer", &canvas, {0, 0}, {0, 0})->AddComponent<foundation::VisualEffectPlayer>();
+  // A core game opened directly (a developer's level start) has had no boot scene to bring the sound
+  // player, and a tap waits for its click to start; a copy made here when the game has one goes again.
+  if (!foundation::MainContainer::SoundPlayer() && World::Current().assets().HasTemplate("SoundPlayer"))
+    Instantiate("SoundPlayer");
 
   // Last: it starts the level, which needs every view above.
   canvas.AddComponent<core_game::LevelController>();

@@ -1,11 +1,26 @@
 #include "core_game/sound/sound_effects.h"
 
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "foundation/containers/main_container.h"
+#include "foundation/sound/sound_manager.h"
+#include "foundation/utils/enum_utils.h"
+#include "platform/engine/log.h"
+
 namespace core_game {
 
-// The game's sound manager does not play effects yet; until it does, every effect is silent and its
-// start is at once.
 engine::Task<> SoundEffects::Play(foundation::SoundType type) {
-  co_return;
+  std::shared_ptr<foundation::SoundManager> soundManager = foundation::MainContainer::SoundManager();
+  if (!soundManager) co_return;
+  try {
+    co_await soundManager->PlaySfx(type);
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("sound effect " +
+                              std::string(foundation::EnumUtils<foundation::SoundType>::NameOf(type)) +
+                              " not played: " + e.what());
+  }
 }
 
 }  // namespace core_game

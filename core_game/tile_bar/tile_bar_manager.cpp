@@ -15,11 +15,14 @@
 #include "core_game/tile_bar/tile_bar_view.h"
 #include "core_game/tiles/tile_manager.h"
 #include "foundation/containers/core_game_container.h"
+#include "foundation/containers/main_container.h"
+#include "foundation/effects/visual_effect_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/sound/sound_type.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/dotween_utils.h"
 #include "foundation/utils/enum_utils.h"
+#include "platform/engine/log.h"
 #include "platform/engine/tween.h"
 
 namespace core_game {
@@ -164,8 +167,20 @@ engine::Task<> TileBarManager::DoMatchTileEffect(TileReactionType reaction, engi
 }
 
 engine::Task<> TileBarManager::PlayBaseTileDestroy(engine::Ref<TileHandler> tile) {
-  // The game's effect service shows no effects yet; the matched tile vanishes without its puff.
-  co_return;
+  std::shared_ptr<foundation::VisualEffectManager> effects = foundation::MainContainer::VisualEffectManager();
+  TileBarView* bar = CoreGameContainer::TileBarView().Get();
+  TileHandler* view = tile.Get();
+  if (!effects || !bar || !view) co_return;
+  const engine::Vec2 local = view->transform().localPosition();
+  const engine::Vec3 position{local.x, local.y, -9};
+  const engine::Vec2 area{200, 250};
+  engine::Ref<engine::RectTransform> target = bar->GetTileBarRect();
+  try {
+    co_await effects->Play(foundation::VisualEffectName::MagicPoof, target, position, area, true, false);
+  } catch (const std::exception& e) {
+    // The puff only decorates the match; the tile vanishes without it.
+    engine::Debug::LogWarning(std::string("MagicPoof not shown: ") + e.what());
+  }
 }
 
 void TileBarManager::SetAsMatched(const TileHandler& tile) {

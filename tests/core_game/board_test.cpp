@@ -6,6 +6,7 @@
 #include "core_game/bonus/game_bonus_manager.h"
 #include "core_game/model/tile_repo.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
+#include "foundation/sound/sound_player.h"
 #include "platform/engine/log.h"
 #include "platform/engine/tween.h"
 #include "tests/core_game/core_game_scene_fixture.h"
@@ -140,17 +141,33 @@ TEST_F(BoardTest, UsingTheOnlyCoverFreesTheTileBeneathBeforeTheUsedOneLands) {
 }
 
 TEST_F(BoardTest, ATileIsUsedOnceHoweverOftenItIsReached) {
+  // No sound player at first, so the click waits for one: the window in which a second tap or a
+  // magnet draw could reach the tile again.
+  engine::Assets& assets = h.world().assets();
   Play(CoveredPair());
+  const engine::TemplateFn soundPlayer = assets.GetTemplate("SoundPlayer");
+  assets.RegisterTemplate("SoundPlayer", [](engine::GameObject&) {});
+  for (auto* scene : h.world().scenes().AllScenes())
+    for (const auto& root : scene->rootObjects())
+      if (auto* player = root->GetComponentInChildren<foundation::SoundPlayer>(true))
+        engine::Destroy(&player->gameObject());
+  foundation::MainContainer::SoundPlayer() = nullptr;
+  h.Step();
   int uses = 0;
   auto counting = Tiles().OnUseTile.Subscribe([&] { ++uses; });
   engine::LogCapture log;
   TileHandler* tile = Tile(6, 0);
-  // A tap, a second tap on the next frame and a magnet draw of the same tile.
+
   TapTile(6, 0);
-  h.Step();
+  h.Frames(2);
   TapTile(6, 0);
+  h.Frames(2);
   engine::Spawn(tile->CallForClick(true, false, false));
+  h.Frames(2);
+  EXPECT_EQ(State(6, 0), TileState::PlacedInGame) << "nothing is used before the click has started";
+  engine::Instantiate(soundPlayer);
   h.Frames(5);
+
   EXPECT_EQ(State(6, 0), TileState::Collected);
   EXPECT_EQ(uses, 1);
   EXPECT_EQ(foundation::CoreGameContainer::TileBarManager()->GetTileBarMemberCount(), 1);

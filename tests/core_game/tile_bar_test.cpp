@@ -7,6 +7,8 @@
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "core_game/tile_bar/tile_bar_view.h"
 #include "foundation/prefs/pref_manager.h"
+#include "platform/engine/audio_clip.h"
+#include "platform/media/particle_system.h"
 #include "tests/core_game/core_game_scene_fixture.h"
 
 namespace {
@@ -70,6 +72,8 @@ TEST_F(TileBarTest, ASetVanishesAfterThePauseAndTheBarClosesUp) {
   h.RunFor(0.15);
   EXPECT_EQ(BarTypes(), std::vector<TileType>{B});
   EXPECT_EQ(State(FreeCell(3).x, FreeCell(3).y), TileState::Matched);
+  EXPECT_NE(CoreGameContainer::TileBarView()->GetComponentInChildren<platform::ParticleSystem>(), nullptr)
+      << "each matched tile vanishes in a puff";
   h.RunFor(0.5);
   for (int i : {0, 1, 3})
     EXPECT_EQ(Tile(FreeCell(i).x, FreeCell(i).y), nullptr) << "tile " << i << " destroyed";
@@ -103,22 +107,30 @@ INSTANTIATE_TEST_SUITE_P(TileBar, FillTest,
                                                "PlusOneLosesAtTheEighth", 8, {0, 1, 3, 4, 5, 6, 7, 8}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// "TileComboNum" after a landing names the combo sound it played: "TileBarCombo1" to "TileBarCombo3".
 TEST_F(TileBarTest, ComboRisesWithEachCompletingLandingAndResetsOnAnyOther) {
   // Sets of two, so that four landings in a row can each complete one.
   Play(FreeTiles({A, B, C, D, A, B, C, D, E, E}, 2));
   foundation::PrefManager::SaveInt(TileBarManager::kTileComboNumKey, 3);
+  engine::Assets& assets = h.world().assets();
+  // The shipped clips of "TileBarCombo1" to "TileBarCombo3"; a clip is held while it plays.
+  auto playing = [&](int combo) {
+    return assets.ReferenceCount<engine::AudioClip>("sfx/tile_bar_combo_" + std::to_string(combo)) > 0;
+  };
 
   struct Landing {
     int tap;
-    int combo;
+    int combo;  // "TileComboNum" after the landing, and the combo sound it starts (0: none)
   };
   const Landing landings[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {7, 3}, {8, 0}};
   for (const Landing& l : landings) {
     TapFree(l.tap);
-    h.RunFor(0.7);
+    h.Step();
+    for (int n = 1; n <= 3; ++n)
+      EXPECT_EQ(playing(n), n == l.combo) << "tap " << l.tap << ", combo sound " << n;
     EXPECT_EQ(foundation::PrefManager::LoadInt(TileBarManager::kTileComboNumKey, -1), l.combo)
         << "tap " << l.tap;
+    // Long enough for the match and for the combo clip to have played out.
+    h.RunFor(1.0);
   }
 }
 
