@@ -57,6 +57,24 @@ TEST_F(GameClientTest, DataEventsBecomeRecordsOfThePlayer) {
   wrapper.reset();
 }
 
+TEST_F(GameClientTest, AWorldThatEndsMidSendTakesTheClientWithIt) {
+  server->AddFault({"POST /api/auth/login", 200ms, 0, devserver::Corruption::kNone, 1});
+  {
+    engine::testkit::Harness game;
+    auto wrapper = online::AnalyticsBuilder()
+                       .SetAnalyticsService(std::make_shared<online::CustomServerAnalyticsService>())
+                       .Build();
+    foundation::MainContainer::AnalyticsWrapper() = wrapper;
+    wrapper->SendDataEvent<online::CustomServerAnalyticsService>("firstOpen", "now");
+    wrapper.reset();
+    game.Frames(3);
+    EXPECT_GT(game.world().tasks().RunningCount(), 0u);
+  }
+  harness.Frames(3);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(server->Received().empty());
+}
+
 TEST_F(GameClientTest, DeveloperButtonsSendTheTestRecords) {
   engine::Button* replacing = nullptr;
   engine::Button* repeating = nullptr;
