@@ -1,31 +1,18 @@
 #pragma once
+#include "online/leaderboard/nakama_leaderboard_manager.h"
+#include "online/tournament/nakama_tournament_manager.h"
 
 namespace online {
 
 class NakamaManager;
 
-// The per-domain server wrappers the gateway creates and owns. These hold their place for now; each
-// gains its operations with its own feature.
-
-class NakamaLeaderboardManager {
- public:
-  explicit NakamaLeaderboardManager(NakamaManager& gateway) : _gateway(gateway) {}
-
- private:
-  NakamaManager& _gateway;
-};
+// The per-domain server wrappers the gateway creates and owns. Those below hold their place for now;
+// each gains its operations with its own feature. The leaderboard and tournament wrappers have their
+// own folders.
 
 class NakamaGameUpdateChecker {
  public:
   explicit NakamaGameUpdateChecker(NakamaManager& gateway) : _gateway(gateway) {}
-
- private:
-  NakamaManager& _gateway;
-};
-
-class NakamaTournamentManager {
- public:
-  explicit NakamaTournamentManager(NakamaManager& gateway) : _gateway(gateway) {}
 
  private:
   NakamaManager& _gateway;

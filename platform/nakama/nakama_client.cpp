@@ -278,6 +278,11 @@ engine::Task<ApiLeaderboardRecord> NakamaClient::WriteLeaderboardRecord(std::sha
   co_return Parse<ApiLeaderboardRecord>(answer, "POST /v2/leaderboard");
 }
 
+engine::Task<> NakamaClient::DeleteLeaderboardRecord(std::shared_ptr<Session> session,
+                                                     std::string leaderboardId) {
+  co_await Authorized(session, "DELETE", "/v2/leaderboard/" + net::UrlEncode(leaderboardId), std::nullopt);
+}
+
 engine::Task<ApiTournamentList> NakamaClient::ListTournaments(
     std::shared_ptr<Session> session, std::optional<int> categoryStart, std::optional<int> categoryEnd,
     std::optional<int64_t> startTime, std::optional<int64_t> endTime, int limit, std::string cursor) {

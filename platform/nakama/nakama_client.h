@@ -84,6 +84,8 @@ class NakamaClient {
                                                                 std::optional<int64_t> expiry = std::nullopt);
   engine::Task<ApiLeaderboardRecord> WriteLeaderboardRecord(std::shared_ptr<Session> session,
                                                             std::string leaderboardId, ApiWriteRecord record);
+  // Removes the session owner's record from the board.
+  engine::Task<> DeleteLeaderboardRecord(std::shared_ptr<Session> session, std::string leaderboardId);
 
   // Bounds left empty are not sent (the server's defaults apply).
   engine::Task<ApiTournamentList> ListTournaments(std::shared_ptr<Session> session,

@@ -70,6 +70,9 @@ struct DevServer::Impl {
       if (IsAdminPath(req.path)) return httplib::Server::HandlerResponse::Unhandled;
       auto fault = controls.TakeFault(req.method, req.path);
       if (!fault) return httplib::Server::HandlerResponse::Unhandled;
+      // A fault answers before httplib reads the request's body, which would then be taken for the
+      // next request on the connection; the client must not reuse it.
+      res.set_header("Connection", "close");
       if (fault->delay.count() > 0 && !controls.Sleep(fault->delay)) {
         SendError(res, Code::kUnavailable, "Server stopping");
         return httplib::Server::HandlerResponse::Handled;
@@ -91,7 +94,8 @@ struct DevServer::Impl {
     });
     // Recorded before the answer goes out, so a client that has its answer finds the request in the log.
     http.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-      if (IsAdminPath(req.path)) return;
+      // The unread body of a faulted request, parsed as if it were the next one: not a request at all.
+      if (IsAdminPath(req.path) || req.method.empty()) return;
       // The query comes from the URL alone: httplib also files form-encoded bodies under params.
       size_t question = req.target.find('?');
       std::string_view query =
