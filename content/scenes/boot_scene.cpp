@@ -3,6 +3,7 @@
 #include "content/ui/ui_kit.h"
 #include "foundation/clock/time_tracking_controller.h"
 #include "foundation/loading/loading_initializer.h"
+#include "foundation/player_data/data_management_initializer.h"
 #include "foundation/popups/popup_management_controller.h"
 #include "foundation/popups/popup_previewer.h"
 #include "foundation/sound/sound_player.h"
@@ -15,6 +16,8 @@ namespace content {
 using namespace engine;
 
 void BuildBootScene(Scene&) {
+  // First, so that every component below wakes with the player data ready.
+  GameObject::Create("DataManagementInitializer")->AddComponent<foundation::DataManagementInitializer>();
   // Under the loading screen's fade-in: the same colour, so the switch starts without a flash.
   GameObject* canvas = GameObject::Create("BootCanvas");
   ui::MakeScreenCanvas(*canvas, 0);
