@@ -108,6 +108,20 @@ TEST_F(ControlsTest, FaultsSpoilMatchingRequestsAsScripted) {
   EXPECT_FALSE(Json(Get(session, "/v2/account")).is_discarded());
 }
 
+TEST_F(ControlsTest, AFaultOnARequestWithABodyLeavesTheNextRequestOnTheConnectionIntact) {
+  auto session = Login("device-0000000002");
+  server->AddFault({"POST /v2/rpc/get_server_unix_time", {}, 500, devserver::Corruption::kNone, 1});
+  httplib::Client client = Client();
+  client.set_keep_alive(true);
+  std::string body = json(std::string(4000, 'x')).dump();
+  auto failed = client.Post("/v2/rpc/get_server_unix_time", Bearer(session), body, "application/json");
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->status, 500);
+  auto next = client.Post("/v2/rpc/get_server_unix_time", Bearer(session), json("").dump(), "application/json");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->status, 200) << "the faulted request's body must not be read as the next request";
+}
+
 TEST_F(ControlsTest, ADelayOutlastsAClientsPatience) {
   server->AddFault({"/healthcheck", std::chrono::milliseconds(2000), 0, devserver::Corruption::kNone, 1});
   httplib::Client impatient("127.0.0.1", port);
