@@ -2,8 +2,10 @@
 
 #include "content/core_game/core_game_board.h"
 #include "content/ui/ui_kit.h"
+#include "core_game/end_game/core_game_return_handler.h"
 #include "foundation/containers/core_game_container.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 
 namespace content {
@@ -18,6 +20,10 @@ void BuildCoreGameScene(Scene&) {
   ui::MakeScreenCanvas(*canvas, 0);
   ui::Fill("Background", canvas)->AddComponent<Image>()->color = Color::Hex(0x2E5E4E);
   BuildCoreGameBoard(*canvas, *container);
+  // Top right, where a right-to-left screen starts: giving up the level.
+  ui::LabelledButton back = ui::AddButton("ReturnButton", canvas, {420, 840}, {150, 130}, "→", true);
+  back.label->fontSize = 70;
+  back.button->gameObject().AddComponent<core_game::CoreGameReturnHandler>()->button = back.button;
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "content/core_game/base_tile_template.h"
 #include "content/effects/effect_templates.h"
+#include "content/core_game/level_end_popup_templates.h"
 #include "content/loading/loading_screen_template.h"
 #include "content/popups/popup_templates.h"
 #include "content/scenes/boot_scene.h"
@@ -27,6 +28,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterSoundTemplates(world.assets());
   RegisterEffectTemplates(world.assets());
   RegisterVideoTemplates(world.assets());
+  RegisterLevelEndPopupTemplates(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

@@ -1,9 +1,11 @@
 #include "content/scenes/main_menu_scene.h"
 
+#include "content/scenes/main_menu_play_panel.h"
 #include "content/ui/ui_kit.h"
 #include "foundation/containers/main_menu_container.h"
 #include "home/main_menu/main_menu_view.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 
 namespace content {
@@ -19,6 +21,14 @@ void BuildMainMenuScene(Scene&) {
   ui::Fill("Background", canvas)->AddComponent<Image>()->color = Color::Hex(0xF6E7C8);
   auto* view = ui::Fill("MainMenuView", canvas)->AddComponent<home::MainMenuView>();
   container->_mainMenuView = view;
+
+  GameObject* panel = ui::Child("PlayPanel", &view->gameObject(), {0, 0}, {900, 1200});
+  auto* play = panel->AddComponent<MainMenuPlayPanel>();
+  play->levelText =
+      ui::AddText(ui::Child("Level", panel, {0, 380}, {800, 140}), "", 80, ui::kTitleColor, "bold");
+  play->starText = ui::AddText(ui::Child("Stars", panel, {0, 200}, {800, 100}), "", 56, ui::kBodyColor);
+  play->coinText = ui::AddText(ui::Child("Coins", panel, {0, 90}, {800, 100}), "", 56, ui::kBodyColor);
+  play->playButton = ui::AddButton("PlayButton", panel, {0, -200}, {560, 180}, "بازی").button;
 }
 
 }  // namespace content

@@ -6,10 +6,13 @@
 
 namespace core_game {
 
-// The in-level bonus tally. For now it only counts; the counters on screen and the hand-over of the
-// tally at a win come with the bonus view.
+// The in-level bonus tally. For now it counts and hands the tally over at a win; the counters on
+// screen come with the bonus view.
 class GameBonusManager {
  public:
+  // The lucky-plant points, kept outside the key registry.
+  static constexpr const char* kLuckyPlantNumberKey = "PlayerLuckyPlantNumber";
+
   GameBonusManager() = default;
   GameBonusManager(const GameBonusManager&) = delete;
   GameBonusManager& operator=(const GameBonusManager&) = delete;
@@ -19,6 +22,10 @@ class GameBonusManager {
     AddBonusDataToTempCollection(type, bonus);
   }
   void AddBonusDataToTempCollection(BonusType type, int bonus) { _bonusCollection[type] += bonus; }
+  // A won level's hand-over, multiplied by the level's difficulty (1, 3, 5, 7): coins to the pending
+  // gains (the home screen credits them), lucky-plant points straight to the player's count. Throws
+  // std::out_of_range for another difficulty. The caller saves the pending gains.
+  void ApplyBonuses();
   int GetBonus(BonusType type) const {
     auto it = _bonusCollection.find(type);
     return it == _bonusCollection.end() ? 0 : it->second;

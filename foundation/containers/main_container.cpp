@@ -13,6 +13,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/timers/timer_manager.h"
 #include "home/core_changes/player_recent_core_changed_data.h"
+#include "home/core_changes/player_recent_core_changed_data_store.h"
 #include "home/scenario/game_scenario_manager.h"
 #include "live_ops/bots/bot_manager.h"
 #include "live_ops/bots/bot_profile_generator.h"
@@ -72,6 +73,15 @@ void Make(std::shared_ptr<T>& field, const char* name, std::vector<std::string>&
   order.emplace_back(name);
 }
 
+// The pending level gains start from what the store kept, so that a win's gains outlive the process.
+void MakePendingGains(std::shared_ptr<home::PlayerRecentCoreChangedData>& field,
+                      std::vector<std::string>& order) {
+  field = std::make_shared<home::PlayerRecentCoreChangedData>(
+      engine::World::TryCurrent() ? home::PlayerRecentCoreChangedDataStore::Load()
+                                  : home::PlayerRecentCoreChangedData{});
+  order.emplace_back("PlayerRecentCoreChangedData");
+}
+
 }  // namespace
 
 // The first fourteen of the creation order: what a restart makes anew.
@@ -110,7 +120,7 @@ MainContainer::Fields& MainContainer::Touch() {
     Make(f.adiveryManager, "AdiveryManager", _creationOrder);
     f.levelGenerators.clear();
     _creationOrder.emplace_back("LevelGenerators");
-    Make(f.playerRecentCoreChangedData, "PlayerRecentCoreChangedData", _creationOrder);
+    MakePendingGains(f.playerRecentCoreChangedData, _creationOrder);
     Make(f.liveOpsSubContainer, "LiveOpsSubContainer", _creationOrder);
   } catch (...) {
     _fields.reset();
@@ -129,7 +139,7 @@ void MainContainer::Reset() {
   f.liveOpsSubContainer.reset();
   _creationOrder.clear();
   CreateRebuiltServices(f);
-  Make(f.playerRecentCoreChangedData, "PlayerRecentCoreChangedData", _creationOrder);
+  MakePendingGains(f.playerRecentCoreChangedData, _creationOrder);
   Make(f.liveOpsSubContainer, "LiveOpsSubContainer", _creationOrder);
 }
 

@@ -1,0 +1,23 @@
+#include "core_game/end_game/duel_win_lose_observer.h"
+
+#include <memory>
+
+#include "foundation/containers/main_container.h"
+#include "foundation/prefs/pref_manager.h"
+#include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/events/duel_event_config.h"
+
+namespace core_game {
+
+void DuelWinLoseObserver::OnVictoryReceived() {
+  auto liveOps = foundation::MainContainer::LiveOpsSubContainer();
+  if (!liveOps) return;
+  auto it = liveOps->EventModelCollection.find(typeid(live_ops::DuelEventConfig));
+  if (it == liveOps->EventModelCollection.end()) return;
+  auto config = std::dynamic_pointer_cast<live_ops::DuelEventConfig>(it->second.config);
+  if (!config) return;
+  if (foundation::PrefManager::LoadString(config->participantTimerId, "").empty()) return;
+  if (_onWinLevel) _onWinLevel();
+}
+
+}  // namespace core_game

@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <utility>
+
+#include "core_game/end_game/i_end_game_notifier.h"
+
+namespace core_game {
+
+// The duel's observer. A win counts for the duel only while the player takes part in the running
+// duel; every loss is handed on.
+class DuelWinLoseObserver : public IWinObserver, public ILoseObserver {
+ public:
+  DuelWinLoseObserver(std::function<void()> onWinLevel, std::function<void()> onLoseLevel)
+      : _onWinLevel(std::move(onWinLevel)), _onLoseLevel(std::move(onLoseLevel)) {}
+
+  // Nothing while no duel is loaded or the player has not joined it.
+  void OnVictoryReceived() override;
+  void OnLoseReceived() override {
+    if (_onLoseLevel) _onLoseLevel();
+  }
+
+ private:
+  std::function<void()> _onWinLevel;
+  std::function<void()> _onLoseLevel;
+};
+
+}  // namespace core_game

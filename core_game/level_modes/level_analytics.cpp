@@ -1,0 +1,17 @@
+#include "core_game/level_modes/level_analytics.h"
+
+#include "foundation/containers/main_container.h"
+#include "online/analytics/analytics_wrapper.h"
+#include "online/analytics/fire_base_analytics_service.h"
+#include "online/analytics/game_analytics_service.h"
+
+namespace core_game {
+
+void SendLevelEvent(const std::string& eventName) {
+  auto wrapper = foundation::MainContainer::AnalyticsWrapper();
+  if (!wrapper) return;
+  wrapper->SendEvent<online::GameAnalyticsService>(eventName);
+  wrapper->SendEvent<online::FireBaseAnalyticsService>(eventName);
+}
+
+}  // namespace core_game

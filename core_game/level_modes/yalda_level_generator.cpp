@@ -1,0 +1,166 @@
+#include "core_game/level_modes/yalda_level_generator.h"
+
+#include <stdexcept>
+
+#include "core_game/bonus/game_bonus_manager.h"
+#include "core_game/end_game/end_game_notifier.h"
+#include "core_game/end_game/yalda_observer.h"
+#include "core_game/level_modes/level_analytics.h"
+#include "core_game/level_modes/level_mode_steps.h"
+#include "core_game/model/game_config.h"
+#include "core_game/popups/return_to_game_popup.h"
+#include "core_game/popups/win_popup.h"
+#include "foundation/containers/core_game_container.h"
+#include "foundation/containers/main_container.h"
+#include "foundation/player_data/data_manager.h"
+#include "foundation/popups/popup_manager.h"
+#include "home/core_changes/player_recent_core_changed_data.h"
+#include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/events/yalda_event_config.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/world.h"
+
+namespace core_game {
+
+using foundation::CoreGameContainer;
+using foundation::MainContainer;
+using foundation::SoundType;
+using namespace level_mode_steps;
+
+namespace {
+
+template <class Mode>
+auto Bind(std::weak_ptr<Mode> self, void (Mode::*member)()) {
+  return [self, member] {
+    if (auto mode = self.lock()) ((*mode).*member)();
+  };
+}
+
+}  // namespace
+
+YaldaLevelGenerator::YaldaLevelGenerator()
+    : _levelRepo(engine::World::Current().assets().Load<LevelRepo>("YaldaLevelRepo")) {
+  auto& events = MainContainer::LiveOpsSubContainer()->EventModelCollection;
+  auto it = events.find(typeid(live_ops::YaldaEventConfig));
+  if (it != events.end())
+    _yaldaEventConfig = std::dynamic_pointer_cast<live_ops::YaldaEventConfig>(it->second.config);
+  else
+    _yaldaEventConfig = std::make_shared<live_ops::YaldaEventConfig>();
+}
+
+int YaldaLevelGenerator::GetLevelNumber() const {
+  return Data().YaldaLevel();
+}
+
+void YaldaLevelGenerator::Initialize() {
+  const GameConfig& config = *CoreGameContainer::GameConfig();
+  _remainedTryForReturnToGame = config.ReturnToGameNumber;
+  LoadLevel(_levelRepo, Data().YaldaLevel());
+  SetGameState(LevelManager::GameFlowState::Playing);
+  PlaySound(SoundType::LevelStart);
+  Level().CachedNumberOfRevives = config.AdReturnToGameNumber;
+}
+
+void YaldaLevelGenerator::WinLevel() {
+  PlaySound(SoundType::LevelWin);
+  SetGameState(LevelManager::GameFlowState::Won);
+  foundation::DataManager& data = Data();
+  const int level = data.YaldaLevel();
+  const int currency = data.YaldaCurrency();
+  data.SetYaldaLevel(level + 1);
+  ApplyYaldaCurrency(ActiveLevelTag(), currency);
+  CoreGameContainer::GameBonusManager()->ApplyBonuses();
+  SavePendingGains();
+  if (auto* popup = MainContainer::PopupManager()->ShowPopup<WinPopup>("WinPopup")) {
+    std::weak_ptr<YaldaLevelGenerator> self = weak_from_this();
+    popup->Setup(Bind(self, &YaldaLevelGenerator::WinNotify), Bind(self, &YaldaLevelGenerator::AdClickEvent),
+                 Bind(self, &YaldaLevelGenerator::AdRewardedEvent));
+  }
+  BackUp();
+}
+
+void YaldaLevelGenerator::ApplyYaldaCurrency(LevelTag tag, int currency) {
+  PendingGains().HasChanged = true;
+  PlaySound(SoundType::DecorGotStar);
+  if (!_yaldaEventConfig) throw std::logic_error("The Yalda level is won without the event's configuration");
+  const live_ops::YaldaEventConfig& config = *_yaldaEventConfig;
+  int score = 0;
+  switch (tag) {
+    case LevelTag::normal:
+      score = config.NormalLevelScore;
+      break;
+    case LevelTag::hard:
+      score = config.HardLevelScore;
+      break;
+    case LevelTag::veryHard:
+      score = config.VeryHardLevelScore;
+      break;
+    case LevelTag::extremeHard:
+      score = config.ExtraHardLevelScore;
+      break;
+    default:
+      throw std::out_of_range("levelTag");
+  }
+  Data().SetYaldaCurrency(currency + score);
+}
+
+void YaldaLevelGenerator::LoseLevel() {
+  SetGameState(LevelManager::GameFlowState::Lost);
+  PlaySound(SoundType::LevelLose);
+  if (_remainedTryForReturnToGame <= 0) {
+    MainContainer::PopupManager()->ShowPopup("LosePopup");
+    BackUp();
+    return;
+  }
+  ShowReturnToGamePopup();
+  --_remainedTryForReturnToGame;
+}
+
+void YaldaLevelGenerator::ShowReturnToGamePopup() {
+  auto* popup = MainContainer::PopupManager()->ShowPopup<ReturnToGamePopup>("ReturnToGamePopup");
+  if (!popup) return;
+  std::weak_ptr<YaldaLevelGenerator> self = weak_from_this();
+  popup->Setup(Bind(self, &YaldaLevelGenerator::OnLoseCheck), Bind(self, &YaldaLevelGenerator::OnAddPass),
+               Bind(self, &YaldaLevelGenerator::OnDoPurchaseCheck),
+               Bind(self, &YaldaLevelGenerator::OnAdvComplete));
+}
+
+void YaldaLevelGenerator::OnLoseCheck() {
+  MainContainer::PopupManager()->ShowPopup("LosePopup");
+}
+
+void YaldaLevelGenerator::WinNotify() {
+  SendLevelEvent("yld_Lvl_Win_" + std::to_string(Data().YaldaLevel()));
+  MainContainer::EndGameNotifier()->NotifyWin<YaldaObserver>();
+}
+
+void YaldaLevelGenerator::AdClickEvent() {
+  SendLevelEvent("AD_WinBonusCoin_R" + AdBucket(Data().YaldaLevel()) + "_yalda");
+}
+
+void YaldaLevelGenerator::AdRewardedEvent() {
+  SendLevelEvent("AD_WinBonusCoin_success_" + AdBucket(Data().YaldaLevel()) + "_yalda");
+}
+
+void YaldaLevelGenerator::OnAddPass() {
+  SendLevelEvent("AD_Revive_" + AdBucket(Data().YaldaLevel()) + "_yalda");
+}
+
+void YaldaLevelGenerator::OnDoPurchaseCheck() {
+  SendLevelEvent("Lvl_CoinRevive_" + std::to_string(Data().YaldaLevel()) + "_yalda");
+}
+
+void YaldaLevelGenerator::OnAdvComplete() {
+  SendLevelEvent("AD_Revive_success_" + AdBucket(Data().YaldaLevel()) + "_yalda");
+}
+
+}  // namespace core_game
+
+namespace core_game {
+
+bool IsYaldaMode() {
+  return dynamic_cast<YaldaLevelGenerator*>(foundation::MainContainer::CurrentLevelGenerator().get()) !=
+         nullptr;
+}
+
+}  // namespace core_game
