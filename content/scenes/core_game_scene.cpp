@@ -21,8 +21,7 @@ void BuildCoreGameScene(Scene&) {
   ui::Fill("Background", canvas)->AddComponent<Image>()->color = Color::Hex(0x2E5E4E);
   BuildCoreGameBoard(*canvas, *container);
   // Top right, where a right-to-left screen starts: giving up the level.
-  ui::LabelledButton back = ui::AddButton("ReturnButton", canvas, {420, 840}, {150, 130}, "→", true);
-  back.label->fontSize = 70;
+  ui::LabelledButton back = ui::AddButton("ReturnButton", canvas, {400, 840}, {190, 120}, "خروج", true);
   back.button->gameObject().AddComponent<core_game::CoreGameReturnHandler>()->button = back.button;
 }
 
