@@ -1,8 +1,8 @@
 #include "content/scenes/game_scenes.h"
 
 #include "content/core_game/base_tile_template.h"
-#include "content/effects/effect_templates.h"
 #include "content/core_game/level_end_popup_templates.h"
+#include "content/effects/effect_templates.h"
 #include "content/loading/loading_screen_template.h"
 #include "content/popups/popup_templates.h"
 #include "content/scenes/boot_scene.h"
