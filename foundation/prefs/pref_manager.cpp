@@ -78,6 +78,31 @@ void PrefManager::SaveLong(const std::string& key, int64_t value) {
   Store().Save();
 }
 
+bool PrefManager::SaveBatch(const std::vector<engine::PrefEntry>& entries) {
+  InitializeData();
+  static constexpr const char* kTypeNames[] = {"int", "float", "string"};
+  OrderedDictionary<std::string, std::string> registry = _prefKeyTypePairCollection;
+  bool registryChanged = false;
+  for (const auto& [key, value] : entries) {
+    if (registry.ContainsKey(key)) continue;
+    registry.Add(key, kTypeNames[value.index()]);
+    registryChanged = true;
+  }
+  std::vector<engine::PrefEntry> writes;
+  writes.reserve(entries.size() + 1);
+  std::string registryText = _allPrefKeyTypePairs;
+  if (registryChanged) {
+    registryText = JsonSerializationUtility::SerializeDictionary(registry);
+    writes.emplace_back(AllPrefKeyTypePairsKey, registryText);
+  }
+  writes.insert(writes.end(), entries.begin(), entries.end());
+  if (!Store().SetBatch(writes)) return false;
+  _prefKeyTypePairCollection = std::move(registry);
+  _allPrefKeyTypePairs = std::move(registryText);
+  Store().Save();
+  return true;
+}
+
 int PrefManager::LoadInt(const std::string& key, int defaultValue) {
   return Store().GetInt(key, defaultValue);
 }

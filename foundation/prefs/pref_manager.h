@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/utils/ordered_dictionary.h"
+#include "platform/engine/prefs.h"
 
 namespace foundation {
 
@@ -23,6 +25,10 @@ class PrefManager {
   static void SaveBool(const std::string& key, bool value);
   // Stored as decimal text.
   static void SaveLong(const std::string& key, int64_t value);
+  // Saves several values as one write: each key is registered as its typed save would register it,
+  // and the values go to the store together with the registry, so that all of them land or none do.
+  // False when the store refused them; then neither the store nor the registry has changed.
+  static bool SaveBatch(const std::vector<engine::PrefEntry>& entries);
 
   static int LoadInt(const std::string& key, int defaultValue);
   static float LoadFloat(const std::string& key, float defaultValue);

@@ -26,7 +26,27 @@ void Exec(sqlite3* db, const char* sql) {
     throw std::runtime_error("preferences store: " + message);
   }
 }
+
+void Bind(sqlite3_stmt* st, const std::string& key, const PrefValue& value) {
+  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(st, 2, static_cast<int>(value.index()));
+  if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int(st, 3, *i);
+  if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(st, 3, *f);
+  if (auto* s = std::get_if<std::string>(&value))
+    sqlite3_bind_blob(st, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+}
+
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)";
 }  // namespace
+
+bool PrefsStore::SetBatch(const std::vector<PrefEntry>& entries) {
+  for (const auto& [key, value] : entries) {
+    if (auto* i = std::get_if<int>(&value)) SetInt(key, *i);
+    if (auto* f = std::get_if<float>(&value)) SetFloat(key, *f);
+    if (auto* s = std::get_if<std::string>(&value)) SetString(key, *s);
+  }
+  return true;
+}
 
 int MemoryPrefs::GetInt(const std::string& key, int d) const { return Read<int>(_values, key, d); }
 float MemoryPrefs::GetFloat(const std::string& key, float d) const { return Read<float>(_values, key, d); }
@@ -73,13 +93,8 @@ bool SqlitePrefs::HasKey(const std::string& key) const { return _cache.count(key
 
 void SqlitePrefs::Write(const std::string& key, const PrefValue& value) {
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(st, 2, static_cast<int>(value.index()));
-  if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int(st, 3, *i);
-  if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(st, 3, *f);
-  if (auto* s = std::get_if<std::string>(&value))
-    sqlite3_bind_blob(st, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+  sqlite3_prepare_v2(_db, kUpsert, -1, &st, nullptr);
+  Bind(st, key, value);
   int rc = sqlite3_step(st);
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) {
@@ -87,6 +102,34 @@ void SqlitePrefs::Write(const std::string& key, const PrefValue& value) {
     return;
   }
   _cache[key] = value;
+}
+
+bool SqlitePrefs::SetBatch(const std::vector<PrefEntry>& entries) {
+  if (entries.empty()) return true;
+  // One transaction: its commit is the single point at which every entry becomes durable at once.
+  bool ok = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    Debug::LogError("preferences store: batch write failed: " + std::string(sqlite3_errmsg(_db)));
+    return false;
+  }
+  sqlite3_stmt* st = nullptr;
+  ok = sqlite3_prepare_v2(_db, kUpsert, -1, &st, nullptr) == SQLITE_OK;
+  for (size_t i = 0; ok && i < entries.size(); ++i) {
+    Bind(st, entries[i].first, entries[i].second);
+    ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  }
+  sqlite3_finalize(st);
+  if (ok) ok = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    std::string message = sqlite3_errmsg(_db);
+    if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Debug::LogError("preferences store: batch write failed: " + message);
+    return false;
+  }
+  for (const auto& [key, value] : entries) _cache[key] = value;
+  return true;
 }
 
 void SqlitePrefs::SetInt(const std::string& key, int value) { Write(key, value); }

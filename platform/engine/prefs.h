@@ -2,11 +2,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
 namespace engine {
+
+using PrefValue = std::variant<int, float, std::string>;
+using PrefEntry = std::pair<std::string, PrefValue>;
 
 // The key-value preferences store: int, float and string values by key. Reading a key as another
 // type than it was written with returns the default, as the engine store this mirrors does.
@@ -22,6 +27,10 @@ class PrefsStore {
   virtual bool HasKey(const std::string& key) const = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
+  // Writes every entry, in order (a key given twice keeps the later value), or none of them: a store
+  // that persists commits them together, so a crash part-way leaves it as it was. False when the store
+  // refused them, with nothing written.
+  virtual bool SetBatch(const std::vector<PrefEntry>& entries);
   // Flushes to the device. Saves are counted so tests can see that a write was flushed.
   virtual void Save() { ++_saveCount; }
   int saveCount() const { return _saveCount; }
@@ -29,8 +38,6 @@ class PrefsStore {
  private:
   int _saveCount = 0;
 };
-
-using PrefValue = std::variant<int, float, std::string>;
 
 class MemoryPrefs : public PrefsStore {
  public:
@@ -64,6 +71,7 @@ class SqlitePrefs : public PrefsStore {
   bool HasKey(const std::string& key) const override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
+  bool SetBatch(const std::vector<PrefEntry>& entries) override;
 
  private:
   void Write(const std::string& key, const PrefValue& value);
