@@ -10,6 +10,7 @@
 #include "content/scenes/main_menu_scene.h"
 #include "content/sound/sound_templates.h"
 #include "content/video/video_templates.h"
+#include "online/backup/back_up_manager.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
 
@@ -22,6 +23,8 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
 }
 
 void RegisterGameContent(engine::World& world) {
+  // The player data made from now on backs itself up to the game server.
+  online::BackUpManager::Install();
   RegisterPopupTemplates(world.assets());
   RegisterLoadingScreenTemplate(world.assets());
   RegisterBaseTileTemplate(world.assets());

@@ -4,6 +4,7 @@
 #include "content/ui/ui_kit.h"
 #include "foundation/containers/main_menu_container.h"
 #include "home/main_menu/main_menu_view.h"
+#include "online/recovery/game_recovery_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -15,6 +16,8 @@ using namespace engine;
 void BuildMainMenuScene(Scene&) {
   // Created first: the scene's other components read or fill its fields when they are created.
   auto* container = GameObject::Create("MainMenuContainer")->AddComponent<foundation::MainMenuContainer>();
+  // After the container, whose recovery manager it starts.
+  GameObject::Create("GameRecoveryController")->AddComponent<online::GameRecoveryController>();
 
   GameObject* canvas = GameObject::Create("MainMenuCanvas");
   ui::MakeScreenCanvas(*canvas, 0);
