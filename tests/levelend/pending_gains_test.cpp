@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core_game/popups/win_popup.h"
+#include "home/core_changes/player_recent_core_changed_data_store.h"
+#include "platform/engine/prefs.h"
+#include "tests/levelend/level_end_fixture.h"
+
+namespace levelend_test {
+namespace {
+
+using home::PlayerRecentCoreChangedDataStore;
+
+std::string TempDb(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("kashi_levelend_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto path = dir / name;
+  std::filesystem::remove(path);
+  return path.string();
+}
+
+class PendingGainsTest : public LevelEndTest {
+ protected:
+  // As a new process would find the player's data: the same store, nothing in memory.
+  void Restart() {
+    MainContainer::ResetForTests();
+    foundation::PrefManager::ResetForTests();
+    h.world().SetPrefs(std::make_unique<engine::SqlitePrefs>(path));
+    MainContainer::LoadingManager()->Init();
+    if (engine::GameObject* display = h.Find("PopupDisplay"))
+      MainContainer::PopupManager()->SetPopupPreviewer(display->GetComponent<foundation::PopupPreviewer>());
+  }
+  void OpenMainMenu() {
+    h.world().scenes().LoadScene("MainMenu");
+    h.Frames(2);
+  }
+  std::string path = TempDb("gains.db");
+};
+
+TEST_F(PendingGainsTest, AWinsGainsSurviveAKillOnTheWinPopupAndAreCreditedOnce) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    Restart();
+    PlayMain(7);  // hard
+    Level().WinLevel();
+    Settle();
+    char c = Active<core_game::WinPopup>() ? 1 : 2;
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    pause();  // killed on the win popup
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  kill(child, SIGKILL);
+  int status;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(c, 1) << "the child reached the win popup";
+
+  Restart();
+  EXPECT_EQ(Data().PlayerScore(), 8);
+  EXPECT_EQ(Gains().Star, 3) << "the pending stars came back";
+  EXPECT_TRUE(Gains().HasChanged);
+  EXPECT_EQ(Data().PlayerStar(), 0);
+  OpenMainMenu();
+  EXPECT_EQ(Data().PlayerStar(), 3);
+  EXPECT_EQ(Gains().Star, 0);
+
+  // Started again: nothing is pending, nothing is credited a second time.
+  Restart();
+  EXPECT_FALSE(Gains().HasChanged);
+  OpenMainMenu();
+  EXPECT_EQ(Data().PlayerStar(), 3);
+}
+
+TEST_F(PendingGainsTest, ACreditCutShortIsFinishedFromItsTotalsNotAddedAgain) {
+  Restart();
+  Data().SetPlayerStar(13);  // the stars were already set when the process died
+  Data().SetPlayerCoin(50);
+  foundation::PrefManager::SaveString(
+      PlayerRecentCoreChangedDataStore::Key,
+      R"({"HasChanged":true,"Coin":300,"Star":3,"LuckyPlant":0,"CreditStar":13,"CreditCoin":350})");
+  Restart();
+  EXPECT_EQ(Gains().Star, 0) << "on their way already";
+  OpenMainMenu();
+  EXPECT_EQ(Data().PlayerStar(), 13);
+  EXPECT_EQ(Data().PlayerCoin(), 350);
+  Restart();
+  EXPECT_FALSE(Gains().HasChanged);
+}
+
+}  // namespace
+}  // namespace levelend_test
