@@ -1,0 +1,159 @@
+// The game binary played by recorded input: from the main menu into level 1, won, back to the menu;
+// and a level lost with the revive refused. The taps are worked out here, on the same board in the
+// headless harness: the winning order from the solver, each tile's place on the screen from its view.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core_game/board/level_view.h"
+#include "core_game/board/tile_handler.h"
+#include "core_game/model/level_config.h"
+#include "platform/engine/prefs.h"
+#include "platform/render/png_io.h"
+#include "tests/core_game/solver.h"
+#include "tests/levelend/level_end_fixture.h"
+
+namespace levelend_test {
+namespace {
+
+namespace fs = std::filesystem;
+using core_game::testing_support::SolverTap;
+
+// Screen points are counted from the top left of the 1080 × 1920 frame.
+constexpr int kScreenHeight = 1920;
+constexpr int kPlayFrame = 450;       // the main menu is up well before this
+constexpr int kFirstTileFrame = 700;  // the level's intro has ended
+constexpr int kFramesPerTap = 45;     // a flight, a match pause and the shrink
+const char* kPlayButton = "540 1160";
+const char* kWinReturnButton = "540 1230";
+const char* kReviveGiveUpButton = "540 1320";
+
+struct Point {
+  int x, y;
+};
+
+class AppLoopTest : public LevelEndTest {
+ protected:
+  void SetUp() override {
+    LevelEndTest::SetUp();
+    dir = fs::temp_directory_path() / ("kashi_levelend_app_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    LevelEndTest::TearDown();
+  }
+
+  // Level `playerScore` of the main list as the binary will deal it, with its intro over.
+  void OpenLevel(int playerScore) {
+    PlayMain(playerScore);
+    h.RunFor(3);
+  }
+  Point ScreenPoint(const core_game::TileGridPosition& cell, int layer) {
+    auto* tile = CoreGameContainer::LevelView()->FindTileHandler({cell, layer});
+    EXPECT_NE(tile, nullptr);
+    if (!tile) return {0, 0};
+    engine::Vec2 p = engine::testkit::CentreOf(tile->gameObject());
+    return {static_cast<int>(p.x + 0.5f), kScreenHeight - static_cast<int>(p.y + 0.5f)};
+  }
+  std::string Taps(const std::vector<Point>& points, int firstFrame) {
+    std::ostringstream out;
+    int frame = firstFrame;
+    for (const Point& p : points) {
+      out << frame << " tap " << p.x << " " << p.y << "\n";
+      frame += kFramesPerTap;
+    }
+    return out.str();
+  }
+  int Run(const std::string& script, int frames, const std::string& screenshot = "") {
+    const fs::path input = dir / "input.txt";
+    std::ofstream(input) << script;
+    std::string cmd = "'" KASHI_BINARY "' --headless --frames " + std::to_string(frames) + " --input '" +
+                      input.string() + "' --data-dir '" + (dir / "data").string() + "'";
+    if (!screenshot.empty()) cmd += " --screenshot '" + screenshot + "'";
+    cmd += " 2>'" + (dir / "stderr.txt").string() + "' >/dev/null";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Where the screenshots go: the build folder, never the sources.
+  fs::path Shot(const std::string& name) { return fs::current_path() / name; }
+
+  fs::path dir;
+};
+
+TEST_F(AppLoopTest, LevelOneIsPlayedToTheWinPopupAndBackToTheMainMenu) {
+  OpenLevel(0);
+  auto order = core_game::testing_support::SolveLevel(*CoreGameContainer::ActiveLevelConfig(),
+                                                      CoreGameContainer::ActiveLevelConfig()->TileBarSize);
+  ASSERT_TRUE(order);
+  std::vector<Point> points;
+  for (const SolverTap& tap : *order) points.push_back(ScreenPoint(tap.position, tap.layer));
+  const int winFrame = kFirstTileFrame + kFramesPerTap * static_cast<int>(points.size()) + 90;
+  const std::string toWin =
+      std::to_string(kPlayFrame) + " tap " + kPlayButton + "\n" + Taps(points, kFirstTileFrame);
+
+  // On the win popup.
+  ASSERT_EQ(Run(toWin, winFrame, Shot("levelend_win_popup.png").string()), 0);
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
+    EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 0) << "the star waits for the menu";
+  }
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  // The whole round: the return button, then the menu credits the star.
+  ASSERT_EQ(Run(toWin + std::to_string(winFrame) + " tap " + kWinReturnButton + "\n", winFrame + 60), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
+  EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 1);
+  EXPECT_TRUE(fs::exists(Shot("levelend_win_popup.png")));
+}
+
+TEST_F(AppLoopTest, ALostLevelWithTheReviveRefusedShowsTheLosePopup) {
+  // Level 4 (0-based 3) starts with enough free tiles of enough kinds to fill the bar without a set.
+  constexpr int kLevel = 3;
+  OpenLevel(kLevel);
+  const core_game::LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
+  std::vector<Point> points;
+  std::map<core_game::TileType, int> taken;
+  for (int l = 0; l < level.GetLayerNumber() && static_cast<int>(points.size()) < level.TileBarSize; ++l)
+    for (const auto& t : level.layers[l].tiles) {
+      bool covered = false;
+      for (int above = l + 1; above < level.GetLayerNumber(); ++above)
+        for (const auto& o : level.layers[above].tiles)
+          covered |= std::abs(o.tileGridPosition.x - t.tileGridPosition.x) <= 1 &&
+                     std::abs(o.tileGridPosition.y - t.tileGridPosition.y) <= 1;
+      if (covered || taken[t.tileType] == level.TileMatchCount - 1) continue;
+      ++taken[t.tileType];
+      points.push_back(ScreenPoint(t.tileGridPosition, l));
+      if (static_cast<int>(points.size()) == level.TileBarSize) break;
+    }
+  ASSERT_EQ(static_cast<int>(points.size()), level.TileBarSize);
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    prefs.SetInt("PlayerScore", kLevel);
+    prefs.SetInt("PlayerHeart", 3);
+  }
+  const int offerFrame = kFirstTileFrame + kFramesPerTap * level.TileBarSize + 60;
+  const std::string script = std::to_string(kPlayFrame) + " tap " + kPlayButton + "\n" +
+                             Taps(points, kFirstTileFrame) + std::to_string(offerFrame) + " tap " +
+                             kReviveGiveUpButton + "\n";
+  ASSERT_EQ(Run(script, offerFrame + 150, Shot("levelend_lose_popup.png").string()), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerHeart", -1), 2) << "the lose popup took its heart";
+  EXPECT_EQ(prefs.GetInt("PlayerScore", -1), kLevel);
+  auto shot = platform::ReadPng(Shot("levelend_lose_popup.png").string());
+  ASSERT_TRUE(shot);
+}
+
+}  // namespace
+}  // namespace levelend_test
