@@ -5,23 +5,42 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/clock/time_manager.h"
+#include "foundation/containers/main_container.h"
 #include "foundation/prefs/pref_manager.h"
+#include "live_ops/events/yalda_leaderboard_config.h"
+#include "online/nakama/nakama_manager.h"
+#include "online/nakama/nakama_storage_manager.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace core_game {
 
 std::function<engine::Task<int64_t>()>& YaldaObserver::OnlineEpochTime() {
-  static std::function<engine::Task<int64_t>()> source = []() -> engine::Task<int64_t> {
-    throw std::runtime_error("the server clock is not known");
-    co_return 0;
+  static std::function<engine::Task<int64_t>()> source = [] {
+    return foundation::MainContainer::TimeManager()->GetOnlineEpochTime();
   };
   return source;
 }
 
 std::function<engine::Task<std::optional<int64_t>>()>& YaldaObserver::EndActiveTime() {
-  static std::function<engine::Task<std::optional<int64_t>>()> source =
-      []() -> engine::Task<std::optional<int64_t>> { co_return std::nullopt; };
+  static std::function<engine::Task<std::optional<int64_t>>()> source = &TryToGetEndActiveTime;
   return source;
+}
+
+engine::Task<std::optional<int64_t>> YaldaObserver::TryToGetEndActiveTime() {
+  auto config = co_await engine::World::Current().assets().LoadAsync<live_ops::YaldaLeaderboardConfig>(
+      "YaldaLeaderboardConfig");
+  auto gateway = foundation::MainContainer::NakamaManager();
+  if (!gateway || !gateway->StorageManager) throw std::runtime_error("the game server is not set up");
+  auto objects =
+      co_await gateway->StorageManager->LoadStorageData(config->collectionName, config->storageKey, "");
+  if (objects.empty()) co_return std::nullopt;
+  const nlohmann::json j = nlohmann::json::parse(objects.front().value, nullptr, false);
+  if (!j.is_object() || !j.contains("EndTime")) co_return std::nullopt;
+  const auto record = j.get<live_ops::YaldaRemoteDataModel>();
+  co_return static_cast<int64_t>(record.EndTime) * 10'000'000;
 }
 
 int32_t YaldaObserver::SubScore(int64_t now, std::optional<int64_t> end) {

@@ -18,8 +18,8 @@ class YaldaObserver : public IWinObserver, public ILoseObserver {
   static constexpr int64_t kTicksPerSubScoreUnit = 1'000'000;
 
   // Where the two times come from: the server clock in ticks, and the event's end in ticks (none when
-  // the server holds no record of the event). Either may fail; the sub-score is then 0. Until the game
-  // clock and the event's server record are wired, the clock reports that it is not known.
+  // the server holds no record of the event). Either may fail; the sub-score is then 0. Replaceable so
+  // that the sub-score can be worked out without a server.
   static std::function<engine::Task<int64_t>()>& OnlineEpochTime();
   static std::function<engine::Task<std::optional<int64_t>>()>& EndActiveTime();
 
@@ -34,6 +34,8 @@ class YaldaObserver : public IWinObserver, public ILoseObserver {
 
   // (end − now) in tenths of a second, truncated toward zero; 0 without an end.
   static int32_t SubScore(int64_t now, std::optional<int64_t> end);
+  // The event's end from its server record: "YaldaLeaderboardConfig" names the shared storage object.
+  static engine::Task<std::optional<int64_t>> TryToGetEndActiveTime();
 
  private:
   engine::Task<> HandleVictory();

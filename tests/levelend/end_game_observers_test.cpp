@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/events/duel_event_config.h"
+#include "platform/engine/log.h"
+#include "tests/levelend/level_end_fixture.h"
+
+namespace levelend_test {
+namespace {
+
+using core_game::YaldaObserver;
+
+constexpr int64_t kTicksPerSecond = 10'000'000;
+constexpr int64_t kNow = 638'000'000'000'000'000;
+
+TEST(YaldaSubScore, IsTheTimeLeftInTenthsOfASecond) {
+  struct Case {
+    std::optional<int64_t> end;
+    int32_t expected;
+  };
+  for (const Case& c : {Case{kNow + 3600 * kTicksPerSecond, 36'000}, Case{std::nullopt, 0},
+                        Case{kNow - 100 * kTicksPerSecond, -1000}, Case{kNow + 1'999'999, 1}}) {
+    EXPECT_EQ(YaldaObserver::SubScore(kNow, c.end), c.expected);
+  }
+}
+
+// The two times the Yalda win waits for, scripted.
+class YaldaWinTest : public LevelEndTest {
+ protected:
+  void SetUp() override {
+    LevelEndTest::SetUp();
+    savedClock = YaldaObserver::OnlineEpochTime();
+    savedEnd = YaldaObserver::EndActiveTime();
+  }
+  void TearDown() override {
+    YaldaObserver::OnlineEpochTime() = savedClock;
+    YaldaObserver::EndActiveTime() = savedEnd;
+    LevelEndTest::TearDown();
+  }
+  std::function<engine::Task<int64_t>()> savedClock;
+  std::function<engine::Task<std::optional<int64_t>>()> savedEnd;
+};
+
+TEST_F(YaldaWinTest, AWinStoresTheSubScoreThenHandsTheWinOn) {
+  YaldaObserver::OnlineEpochTime() = []() -> engine::Task<int64_t> { co_return kNow; };
+  YaldaObserver::EndActiveTime() = []() -> engine::Task<std::optional<int64_t>> {
+    co_await engine::NextFrame();
+    co_return kNow + 3600 * kTicksPerSecond;
+  };
+  int subScoreWhenTold = -1;
+  YaldaObserver observer(
+      [&] { subScoreWhenTold = foundation::PrefManager::LoadInt(YaldaObserver::LastTimeOfBestScoreKey, -1); },
+      nullptr);
+  observer.OnVictoryReceived();
+  EXPECT_EQ(subScoreWhenTold, -1) << "the caller does not wait";
+  h.Frames(3);
+  EXPECT_EQ(subScoreWhenTold, 36'000);
+}
+
+TEST_F(YaldaWinTest, AFailedServerClockStoresZeroAndStillHandsTheWinOn) {
+  foundation::PrefManager::SaveInt(YaldaObserver::LastTimeOfBestScoreKey, 77);
+  YaldaObserver::OnlineEpochTime() = []() -> engine::Task<int64_t> {
+    throw std::runtime_error("no server");
+    co_return 0;
+  };
+  int told = 0;
+  engine::LogCapture log;
+  YaldaObserver([&] { ++told; }, nullptr).OnVictoryReceived();
+  h.Frames(2);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(foundation::PrefManager::LoadInt(YaldaObserver::LastTimeOfBestScoreKey, -1), 0);
+  EXPECT_TRUE(log.Contains("no server"));
+}
+
+TEST_F(LevelEndTest, ADuelWinCountsOnlyWhileThePlayerTakesPartAndEveryLossIsHandedOn) {
+  int wins = 0, losses = 0;
+  core_game::DuelWinLoseObserver observer([&] { ++wins; }, [&] { ++losses; });
+  observer.OnVictoryReceived();
+  EXPECT_EQ(wins, 0) << "no duel loaded";
+  auto config = std::make_shared<live_ops::DuelEventConfig>();
+  config->participantTimerId = "Duel_Participant_Timer";
+  MainContainer::LiveOpsSubContainer()->EventModelCollection[typeid(live_ops::DuelEventConfig)] = {config};
+  observer.OnVictoryReceived();
+  EXPECT_EQ(wins, 0) << "not joined";
+  foundation::PrefManager::SaveString("Duel_Participant_Timer", "638000000000000000");
+  observer.OnVictoryReceived();
+  EXPECT_EQ(wins, 1);
+  observer.OnLoseReceived();
+  EXPECT_EQ(losses, 1);
+}
+
+}  // namespace
+}  // namespace levelend_test
