@@ -3,8 +3,10 @@
 #include "content/core_game/base_tile_template.h"
 #include "content/core_game/level_end_popup_templates.h"
 #include "content/effects/effect_templates.h"
+#include "content/hearts/heart_view_template.h"
 #include "content/loading/loading_screen_template.h"
 #include "content/popups/popup_templates.h"
+#include "content/rewards/reward_templates.h"
 #include "content/scenes/boot_scene.h"
 #include "content/scenes/core_game_scene.h"
 #include "content/scenes/main_menu_scene.h"
@@ -32,6 +34,8 @@ void RegisterGameContent(engine::World& world) {
   RegisterEffectTemplates(world.assets());
   RegisterVideoTemplates(world.assets());
   RegisterLevelEndPopupTemplates(world.assets());
+  RegisterRewardTemplates(world.assets());
+  RegisterHeartViewTemplate(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

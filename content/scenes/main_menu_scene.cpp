@@ -3,6 +3,7 @@
 #include "content/scenes/main_menu_play_panel.h"
 #include "content/ui/ui_kit.h"
 #include "foundation/containers/main_menu_container.h"
+#include "foundation/hearts/heart_view.h"
 #include "home/main_menu/main_menu_view.h"
 #include "online/recovery/game_recovery_controller.h"
 #include "platform/engine/game_object.h"
@@ -32,6 +33,13 @@ void BuildMainMenuScene(Scene&) {
   play->starText = ui::AddText(ui::Child("Stars", panel, {0, 200}, {800, 100}), "", 56, ui::kBodyColor);
   play->coinText = ui::AddText(ui::Child("Coins", panel, {0, 90}, {800, 100}), "", 56, ui::kBodyColor);
   play->playButton = ui::AddButton("PlayButton", panel, {0, -200}, {560, 180}, "بازی").button;
+
+  // The heart widget, top right, published for the hearts as the menu's sub-container does.
+  GameObject* hearts = Instantiate("HeartView", &view->gameObject());
+  RectTransform& t = hearts->transform();
+  t.anchorMin = t.anchorMax = t.pivot = {1, 1};
+  t.anchoredPosition = {-40, -60};
+  foundation::MainMenuContainer::HeartView() = hearts->GetComponent<foundation::HeartView>();
 }
 
 }  // namespace content

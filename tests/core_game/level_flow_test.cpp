@@ -6,6 +6,7 @@
 
 #include "core_game/level_flow/level_manager.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
+#include "foundation/clock/time_manager.h"
 #include "foundation/hearts/heart_manager.h"
 #include "foundation/player_data/data_manager.h"
 #include "tests/core_game/core_game_scene_fixture.h"
@@ -45,7 +46,9 @@ TEST_P(PauseTest, APauseTakesAHeartOnlyWhileTheLevelIsPlayedAndTheResumeReturnsO
   const PauseCase& c = GetParam();
   Play(FreeTiles({TileType::Cup}));
   Data().SetPlayerHeart(c.hearts);
-  MainContainer::HeartManager()->HasUnlimitedHearts = c.unlimited;
+  const int64_t now = MainContainer::TimeManager()->GetEpochTime();
+  Data().SetUnlimitedHeartTime(c.unlimited ? now + foundation::TimeSpan::TicksPerHour : 0);
+  MainContainer::HeartManager()->UpdateUnlimitedState();
   CoreGameContainer::LevelManager()->GameState = c.state;
   Pause(true);
   EXPECT_EQ(Data().PlayerHeart(), c.heartsWhilePaused);

@@ -1,0 +1,29 @@
+#include "foundation/hearts/heart_controller.h"
+
+#include "foundation/containers/main_container.h"
+#include "foundation/hearts/heart_manager.h"
+
+namespace foundation {
+namespace {
+
+engine::Task<> InitHearts(std::shared_ptr<HeartManager> hearts) {
+  co_await hearts->Init();
+}
+
+}  // namespace
+
+void HeartController::Awake() {
+  if (engine::Button* button = buyHeartButton.Get())
+    button->onClick.AddListener([] {
+      if (auto& hearts = MainContainer::HeartManager()) hearts->HandleBuyHeartRequest();
+    });
+  // The task keeps the manager it initialises, even if a restart replaces the container's.
+  engine::Spawn(this, InitHearts(MainContainer::HeartManager()));
+}
+
+void HeartController::OnDestroy() {
+  if (MainContainer::IsCreated())
+    if (auto& hearts = MainContainer::HeartManager()) hearts->Dispose();
+}
+
+}  // namespace foundation
