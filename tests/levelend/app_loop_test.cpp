@@ -142,6 +142,7 @@ TEST_F(AppLoopTest, ALostLevelWithTheReviveRefusedShowsTheLosePopup) {
     engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
     prefs.SetInt("PlayerScore", kLevel);
     prefs.SetInt("PlayerHeart", 3);
+    prefs.SetInt("HasFirstHeart", 1);  // past the first set of hearts
   }
   const int offerFrame = kFirstTileFrame + kFramesPerTap * level.TileBarSize + 60;
   const std::string script = std::to_string(kPlayFrame) + " tap " + kPlayButton + "\n" +

@@ -60,6 +60,8 @@ class LevelEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     foundation::PrefManager::ResetForTests();
+    // A player who has had the first set of hearts, so the main menu grants none.
+    h.world().prefs().SetInt("HasFirstHeart", 1);
     content::RegisterGameContent(h.world());
     h.world().scenes().Register("TestBoot", 9, [](engine::Scene&) {
       engine::GameObject* display = engine::GameObject::Create("PopupDisplay");
