@@ -76,6 +76,10 @@ void ReturnToGamePopup::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Refuse();
 }
 
+void ReturnToGamePopup::OnDestroy() {
+  _coinSubscription.Unsubscribe();
+}
+
 void ReturnToGamePopup::SetCoinUi() {
   if (auto* t = coinText.Get())
     t->text = foundation::LocalizationUtils::ToPersianNumbers(std::to_string(Data().PlayerCoin()));

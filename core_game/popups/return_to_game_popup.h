@@ -40,6 +40,7 @@ class ReturnToGamePopup : public foundation::BasePopupController {
  protected:
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void SetCoinUi();

@@ -6,6 +6,7 @@
 #include "core_game/sound/sound_effects.h"
 #include "foundation/containers/main_container.h"
 #include "foundation/loading/loading_manager.h"
+#include "foundation/sound/sound_manager.h"
 #include "home/core_changes/player_recent_core_changed_data.h"
 #include "online/ads/adv_player.h"
 #include "platform/engine/assets.h"
@@ -63,6 +64,7 @@ void WinPopup::ApplyTheme() {
 // On screen: the sound, the buttons' entrance and the pictures' animations.
 void WinPopup::Start() {
   BasePopupController::Start();
+  if (auto& sound = MainContainer::SoundManager()) sound->StopMusic();
   level_mode_steps::PlaySound(foundation::SoundType::LevelWin);
   for (engine::Component* c : {static_cast<engine::Component*>(returnToMenuButton.Get()),
                                static_cast<engine::Component*>(adRewardReturnToMenuButton.Get())}) {
