@@ -77,10 +77,6 @@ struct DevServer::Impl {
         SendError(res, Code::kUnavailable, "Server stopping");
         return httplib::Server::HandlerResponse::Handled;
       }
-      // An answer given here goes out before httplib reads the request's body; the unread bytes would
-      // be taken for the next request on a kept-alive connection, so the client is told to drop it.
-      if (!req.get_header_value("Content-Length").empty() || req.has_header("Transfer-Encoding"))
-        res.set_header("Connection", "close");
       if (fault->status != 0) {
         res.status = fault->status;
         res.set_content(ErrorBody(CodeOfHttpStatus(fault->status), "Fault injected by the test controls"),
