@@ -37,4 +37,10 @@ fi
 [ "${CI:-}" = "true" ] && flags+=(-DKASHI_WERROR=ON)
 # The build also makes the pictures in build-assets/ (tools/art: tile faces from the npm emoji, our own drawings).
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+# Sanitizer builds of the heavier files take well over a gigabyte each: keep about 2 GiB per compile job
+# so a machine with many cores and little memory does not have compilers killed.
+mem_kb=$(awk '/MemAvailable/ {print $2}' /proc/meminfo)
+jobs=$(( mem_kb / (2 * 1024 * 1024) ))
+(( jobs < 1 )) && jobs=1
+(( jobs > $(nproc) )) && jobs=$(nproc)
+cmake --build "$build" --parallel "$jobs"
