@@ -19,6 +19,7 @@
 #include "platform/render/game_runner.h"
 #include "platform/render/launch_options.h"
 #include "platform/services/analytics/desktop_analytics.h"
+#include "platform/services/remote_config/desktop_remote_config.h"
 #include "platform/services/notifications/desktop_notification_service.h"
 
 namespace {
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
       {std::filesystem::path(options->dataDir) / "notifications.json", !options->headless});
   platform::NotificationService::SetShared(&notifications);
   foundation::SpriteIOHandler::SetPersistentDataPath(options->dataDir);
+  // The desktop's remote-configuration services read their values from files beside the player's data.
+  platform::SetRemoteConfigFolder(options->dataDir);
   platform::GameRunner runner(*options);
   std::unique_ptr<platform::AudioDevice> audio;
   runner.beforeBoot = [&] {

@@ -2,11 +2,12 @@
 #include <string>
 
 #include "core_game/model/json_fields.h"
+#include "online/remote_config/i_remote_config.h"
 
 namespace core_game {
 
 // Core-game settings (remote configuration "GameConfig"; built-in asset of the same name).
-struct GameConfig {
+struct GameConfig : online::IRemoteConfig {
   int tileBarXStep = 119;  // half of it is the board's cell width
   int tileBarYStep = 118;  // half of it is the board's cell height
   int cacheFromBarPowerupStartLevel = 0;

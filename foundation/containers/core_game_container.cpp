@@ -78,8 +78,9 @@ CoreGameContainer::Fields& CoreGameContainer::Statics() {
 void CoreGameContainer::ReleaseAssets(Fields& f) {
   engine::Assets& assets = engine::World::Current().assets();
   if (f.tileRepo) assets.Release(f.tileRepo);
-  if (f.gameConfig) assets.Release(f.gameConfig);
   f.tileRepo.reset();
+  // The settings may be a record read from remote text rather than an asset; dropping the handle ends
+  // the asset's reference when it is one.
   f.gameConfig.reset();
 }
 
