@@ -1,9 +1,11 @@
 #include "online/remote_config/firebase_remote_config_catcher.h"
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
+#include "online/analytics/fire_base_initializer.h"
 #include "platform/engine/completion_source.h"
 #include "platform/engine/log.h"
 #include "platform/engine/task_combinators.h"
@@ -14,11 +16,6 @@ namespace online {
 namespace {
 
 using platform::FirebaseRemoteConfigSdk;
-
-FirebaseRemoteConfigCatcher::BringUp& BringUpFn() {
-  static FirebaseRemoteConfigCatcher::BringUp bringUp;
-  return bringUp;
-}
 
 // One call of the library as a task: it ends when the library answers, failing with its error.
 engine::Task<> SdkCall(std::function<void(FirebaseRemoteConfigSdk::DoneCallback)> call) {
@@ -42,10 +39,6 @@ engine::Task<bool> WithinLimit(std::function<void(FirebaseRemoteConfigSdk::DoneC
 }
 
 }  // namespace
-
-void FirebaseRemoteConfigCatcher::SetBringUp(BringUp bringUp) {
-  BringUpFn() = std::move(bringUp);
-}
 
 bool FirebaseRemoteConfigCatcher::HasInternetConnection() const {
   return platform::NetworkReachability::Shared().IsReachable();
@@ -79,10 +72,10 @@ engine::Task<std::optional<std::string>> FirebaseRemoteConfigCatcher::Catch(std:
     engine::Debug::Log("[RemoteConfig] No internet connection. Using cached value.");
     co_return GetCachedValue(key);
   }
-  if (BringUpFn()) {
-    auto bringUp = BringUpFn()();
-    if (!co_await std::move(bringUp)) co_return std::nullopt;
-  }
+  // A bring-up started elsewhere (the analytics' own) is waited for rather than started again.
+  co_await FireBaseInitializer::InitFireBase();
+  co_await FireBaseInitializer::WhenBroughtUp();
+  if (!FireBaseInitializer::IsInitialized()) co_return std::nullopt;
   co_await Init();
   try {
     auto& sdk = FirebaseRemoteConfigSdk::Shared();

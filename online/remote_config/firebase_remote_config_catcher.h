@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,11 +22,6 @@ class FirebaseRemoteConfigCatcher : public IRemoteConfigCatcher {
   std::string GetCachedValue(const std::string& key) const;
   bool HasInternetConnection() const;
   bool initialized() const { return _initialized; }
-
-  // Firebase's bring-up, which the analytics layer owns; it answers whether Firebase is up. Without one
-  // Firebase counts as up.
-  using BringUp = std::function<engine::Task<bool>()>;
-  static void SetBringUp(BringUp bringUp);
 
  private:
   bool _initialized = false;

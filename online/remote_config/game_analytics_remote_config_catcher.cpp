@@ -1,9 +1,14 @@
 #include "online/remote_config/game_analytics_remote_config_catcher.h"
 
+#include <functional>
 #include <utility>
 
+#include "foundation/containers/main_container.h"
+#include "foundation/player_data/data_manager.h"
+#include "online/analytics/game_analytics_handler.h"
 #include "platform/engine/log.h"
 #include "platform/engine/task_combinators.h"
+#include "platform/services/analytics/game_analytics_sdk.h"
 #include "platform/services/remote_config/game_analytics_remote_config_sdk.h"
 #include "platform/services/remote_config/network_reachability.h"
 
@@ -11,11 +16,6 @@ namespace online {
 namespace {
 
 using platform::GameAnalyticsRemoteConfigSdk;
-
-GameAnalyticsRemoteConfigCatcher::Library& LibraryRef() {
-  static GameAnalyticsRemoteConfigCatcher::Library library;
-  return library;
-}
 
 // Whether `condition` held, tested once per frame, within the limit.
 engine::Task<bool> WithinLimit(std::function<bool()> condition) {
@@ -26,10 +26,6 @@ engine::Task<bool> WithinLimit(std::function<bool()> condition) {
 }
 
 }  // namespace
-
-void GameAnalyticsRemoteConfigCatcher::SetLibrary(Library library) {
-  LibraryRef() = std::move(library);
-}
 
 bool GameAnalyticsRemoteConfigCatcher::HasInternetConnection() const {
   return platform::NetworkReachability::Shared().IsReachable();
@@ -43,10 +39,13 @@ std::string GameAnalyticsRemoteConfigCatcher::GetCachedValue(const std::string& 
 engine::Task<bool> GameAnalyticsRemoteConfigCatcher::Init() {
   if (_initialized) co_return true;
   try {
-    Library library = LibraryRef();
-    if (library.isInitialized && !library.isInitialized()) {
-      if (library.initialize) library.initialize();
-      auto starting = WithinLimit(library.isInitialized);
+    auto& library = platform::GameAnalyticsSdk::Shared();
+    if (!library.IsInitialized()) {
+      auto& dataManager = *foundation::MainContainer::DataManager();
+      if (!dataManager.Initialized()) dataManager.Initialize();
+      // The shared start: the library's user id is the player's public id, never the unique one.
+      GameAnalyticsHandler::InitializeGameAnalytics(dataManager.PlayerUniqueId());
+      auto starting = WithinLimit([&library] { return library.IsInitialized(); });
       if (!co_await std::move(starting)) co_return false;
     }
     _initialized = true;

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,20 +17,13 @@ class GameAnalyticsRemoteConfigCatcher : public IRemoteConfigCatcher {
   static constexpr float kReadinessTimeLimitSeconds = 5.0f;
 
   engine::Task<std::optional<std::string>> Catch(std::string key) override;
-  // Once: starts the library unless something has already; answers whether it has started.
+  // Once: starts the library for the player unless something has already (the analytics' bring-up);
+  // answers whether it has started.
   engine::Task<bool> Init();
   // Always "": this source has no cache.
   std::string GetCachedValue(const std::string& key) const;
   bool HasInternetConnection() const;
   bool initialized() const { return _initialized; }
-
-  // The library's start, which the analytics layer owns (it also gives the library its user id, the
-  // player's public one). Without one the library counts as started.
-  struct Library {
-    std::function<bool()> isInitialized;
-    std::function<void()> initialize;
-  };
-  static void SetLibrary(Library library);
 
  private:
   bool _initialized = false;

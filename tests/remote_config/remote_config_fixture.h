@@ -16,6 +16,7 @@
 #include "foundation/containers/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "online/ab_test/abtest_config.h"
+#include "online/analytics/fire_base_initializer.h"
 #include "online/remote_config/firebase_remote_config_catcher.h"
 #include "online/remote_config/game_analytics_remote_config_catcher.h"
 #include "online/remote_config/nakama_remote_config_catcher.h"
@@ -24,6 +25,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/testing/harness.h"
 #include "platform/engine/time.h"
+#include "platform/services/analytics/fake_analytics_sdks.h"
 #include "platform/services/remote_config/fake_remote_config.h"
 #include "tests/net/loopback.h"
 
@@ -61,16 +63,16 @@ class RemoteConfigTest : public ::testing::Test {
     platform::FirebaseRemoteConfigSdk::SetShared(&firebase);
     platform::GameAnalyticsRemoteConfigSdk::SetShared(&gameAnalytics);
     platform::NetworkReachability::SetShared(&reachability);
-    online::FirebaseRemoteConfigCatcher::SetBringUp({});
-    online::GameAnalyticsRemoteConfigCatcher::SetLibrary({});
+    online::FireBaseInitializer::ResetForTests();
     foundation::PrefManager::ResetForTests();
+    // As the manager does when made; tests name classes before that.
+    online::RemoteConfigClassRegistry::RegisterGameClasses();
   }
   ~RemoteConfigTest() override {
     platform::FirebaseRemoteConfigSdk::SetShared(nullptr);
     platform::GameAnalyticsRemoteConfigSdk::SetShared(nullptr);
     platform::NetworkReachability::SetShared(nullptr);
-    online::FirebaseRemoteConfigCatcher::SetBringUp({});
-    online::GameAnalyticsRemoteConfigCatcher::SetLibrary({});
+    online::FireBaseInitializer::ResetForTests();
     std::error_code ignored;
     std::filesystem::remove_all(_assets, ignored);
   }
@@ -147,6 +149,8 @@ class RemoteConfigTest : public ::testing::Test {
   platform::FakeFirebaseRemoteConfigSdk firebase;
   platform::FakeGameAnalyticsRemoteConfigSdk gameAnalytics;
   platform::FakeNetworkReachability reachability;
+  // Firebase and GameAnalytics themselves: both come up at once.
+  platform::FakeAnalyticsSdks analytics;
 
  protected:
   engine::testkit::Harness h;

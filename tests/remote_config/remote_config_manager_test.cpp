@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "foundation/player_data/data_manager.h"
+#include "foundation/player_data/public_id.h"
 #include "foundation/popups/animations/alpha_animation.h"
 #include "foundation/popups/animations/ui_animation_base.h"
 #include "tests/remote_config/remote_config_fixture.h"
@@ -233,32 +235,53 @@ TEST_F(RemoteConfigTest, WithoutARepositoryEveryPassFailsAndLookupsServeTheCache
       << "a later call runs the pass again";
 }
 
-TEST_F(RemoteConfigTest, TheGameAnalyticsSourceStartsTheLibraryWhenNothingHasAndGivesUpAtItsLimit) {
+// A GameAnalytics that is asked to start but never says it has.
+class StalledGameAnalytics : public platform::FakeGameAnalyticsSdk {
+ public:
+  void Initialize() override { Record("Initialize"); }
+};
+
+TEST_F(RemoteConfigTest, TheGameAnalyticsSourceStartsTheLibraryForThePlayerAndGivesUpAtItsLimit) {
   gameAnalytics.values["GameConfig"] = R"({"CoinWorth":5})";
   WriteRepo({{kGameConfig, kGameAnalytics, "GameConfig"}});
-  bool started = false;
-  int starts = 0;
-  online::GameAnalyticsRemoteConfigCatcher::SetLibrary({[&] { return started; }, [&] { ++starts; }});
+  StalledGameAnalytics stalled;
+  platform::GameAnalyticsSdk::SetShared(&stalled);
+  auto& player = *foundation::MainContainer::DataManager();
+  player.Initialize();
+  player.SetPlayerUniqueId("unique-7f3a91c2");
 
-  // The library does not come up: the source answers as for a missing key.
   double seconds = 0;
   Run(Manager().FetchAllData(true), &seconds);
-  EXPECT_EQ(starts, 1);
   EXPECT_NEAR(seconds, online::GameAnalyticsRemoteConfigCatcher::kReadinessTimeLimitSeconds, 0.1);
   EXPECT_EQ(CountLines("[RemoteConfig] Key not found in Remote Config. Using cached value."), 1);
   EXPECT_EQ(CountLines("[RemoteConfig] GameAnalytics Remote Config initialized."), 0);
+  EXPECT_EQ(gameAnalytics.reads, 0);
+  // The third party is given the public id, never the one that logs the device in.
+  const std::vector<platform::SdkCall> calls{{"Initialize", {}},
+                                             {"SetCustomId", {foundation::PublicId::Of("unique-7f3a91c2")}}};
+  EXPECT_EQ(stalled.calls, calls);
 
-  // Next run: it comes up at the second start.
+  // The next run's library comes up when started.
+  platform::GameAnalyticsSdk::SetShared(&analytics.gameAnalytics);
   foundation::MainContainer::Reset();
-  online::GameAnalyticsRemoteConfigCatcher::SetLibrary({[&] { return started; },
-                                                        [&] {
-                                                          ++starts;
-                                                          started = true;
-                                                        }});
   Run(Manager().FetchAllData(true));
-  EXPECT_EQ(starts, 2);
   EXPECT_EQ(CountLines("[RemoteConfig] GameAnalytics Remote Config initialized."), 1);
   EXPECT_EQ(Game()->CoinWorth, 5);
+  // A library that something else has started is left alone.
+  foundation::MainContainer::Reset();
+  Run(Manager().FetchAllData(true));
+  EXPECT_EQ(analytics.gameAnalytics.calls.size(), 2u);
+  EXPECT_EQ(CountLines("[RemoteConfig] GameAnalytics Remote Config initialized."), 2);
+}
+
+TEST_F(RemoteConfigTest, WhileFirebaseCannotComeUpItsSourceHasNothingAndTheCacheStands) {
+  analytics.firebase.dependencyStatus = platform::FirebaseDependencyStatus::UnavailableMissing;
+  firebase.serverValues["GameConfig"] = R"({"CoinWorth":999})";
+  WriteRepo({{kGameConfig, kFirebase, "GameConfig"}});
+  Cache(kGameConfig, kCachedGame);
+  Run(Manager().FetchAllData(true));
+  EXPECT_EQ(firebase.fetchCalls + firebase.fetchAndActivateCalls, 0);
+  EXPECT_EQ(Game()->CoinWorth, 250);
 }
 
 }  // namespace
