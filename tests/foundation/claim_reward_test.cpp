@@ -268,13 +268,17 @@ TEST_F(ClaimRewardTest, EmptyListGrantsNothingAndStillBacksUp) {
 }
 
 TEST_F(ClaimRewardTest, EveryCloseButtonClosesThePopup) {
-  auto* popup = Popup();
-  popup->ClaimReward({Counted(RewardType::coin, 5)}, RewardContext::Home);
-  h.RunFor(1);
-  ASSERT_TRUE(MainContainer::PopupManager()->HasActivePopup());
-  engine::testkit::Tap(h, *popup->closeButtons[1].Get());
-  h.RunFor(1.5);
-  EXPECT_FALSE(MainContainer::PopupManager()->HasActivePopup());
+  for (int button : {0, 1}) {
+    SCOPED_TRACE(button);
+    auto* popup = Popup();
+    popup->ClaimReward({Counted(RewardType::coin, 5)}, RewardContext::Home);
+    h.RunFor(1);
+    ASSERT_TRUE(MainContainer::PopupManager()->HasActivePopup());
+    ASSERT_EQ(popup->closeButtons.size(), 2u);
+    engine::testkit::Tap(h, *popup->closeButtons[button].Get());
+    h.RunFor(1.5);
+    EXPECT_FALSE(MainContainer::PopupManager()->HasActivePopup());
+  }
 }
 
 }  // namespace
