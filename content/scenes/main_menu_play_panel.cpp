@@ -7,6 +7,7 @@
 #include "core_game/level_modes/score_base_level_generator.h"
 #include "core_game/model/level_repo.h"
 #include "foundation/containers/main_container.h"
+#include "foundation/hearts/heart_manager.h"
 #include "foundation/loading/loading_manager.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/utils/localization_utils.h"
@@ -50,6 +51,11 @@ engine::Task<> MainMenuPlayPanel::TryToLoadCoreGame() {
   auto repo = engine::World::Current().assets().Load<core_game::LevelRepo>("LevelRepo");
   if (static_cast<int>(repo->levels.size()) - 1 < data.PlayerScore()) {
     engine::Debug::Log("No level is left to play");
+    co_return;
+  }
+  auto& hearts = *MainContainer::HeartManager();
+  if (data.PlayerHeart() <= 0 && !hearts.HasUnlimitedHearts()) {
+    hearts.HandleBuyHeartRequest();
     co_return;
   }
   _loading = true;

@@ -20,7 +20,7 @@ class MainMenuPlayPanel : public engine::Component {
   engine::Ref<engine::Text> coinText;
 
   // The main mode becomes the current level mode (made once for the run) and the core game loads,
-  // while the main list still has the player's level.
+  // while the main list still has the player's level and the player has a heart (or unlimited ones).
   engine::Task<> TryToLoadCoreGame();
 
  protected:
