@@ -84,8 +84,8 @@ class AppLoopTest : public LevelEndTest {
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  // Where the screenshots go: the build folder, never the sources.
-  fs::path Shot(const std::string& name) { return fs::current_path() / name; }
+  // Where the screenshots go: beside the game binary in the build folder, never the sources.
+  fs::path Shot(const std::string& name) { return fs::path(KASHI_BINARY).parent_path() / name; }
 
   fs::path dir;
 };
