@@ -19,8 +19,9 @@
 #include "platform/render/game_runner.h"
 #include "platform/render/launch_options.h"
 #include "platform/services/analytics/desktop_analytics.h"
-#include "platform/services/remote_config/desktop_remote_config.h"
 #include "platform/services/notifications/desktop_notification_service.h"
+#include "platform/services/remote_config/desktop_remote_config.h"
+#include "platform/services/url/url_opener.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
   platform::DesktopNotificationService notifications(
       {std::filesystem::path(options->dataDir) / "notifications.json", !options->headless});
   platform::NotificationService::SetShared(&notifications);
+  // Store links open in the desktop's browser.
+  platform::DesktopUrlOpener urlOpener;
+  platform::UrlOpener::SetShared(&urlOpener);
   foundation::SpriteIOHandler::SetPersistentDataPath(options->dataDir);
   // The desktop's remote-configuration services read their values from files beside the player's data.
   platform::SetRemoteConfigFolder(options->dataDir);
@@ -104,5 +108,6 @@ int main(int argc, char** argv) {
   });
   platform::AudioDevice::SetShared(nullptr);
   platform::NotificationService::SetShared(nullptr);
+  platform::UrlOpener::SetShared(nullptr);
   return code;
 }

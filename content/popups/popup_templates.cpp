@@ -10,6 +10,7 @@
 #include "foundation/popups/spinning_mini_loading_handler.h"
 #include "foundation/popups/text_popup.h"
 #include "foundation/popups/yes_no_popup.h"
+#include "online/update/game_update_popup.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
@@ -126,6 +127,21 @@ void BuildFlowTextPopup(GameObject& root) {
   toast->textComponent = AddText(Fill("Text", &root), "", 52, Color::White(), "bold");
 }
 
+void BuildGameUpdatePopup(GameObject& root) {
+  const Vec2 size{900, 760};
+  GameObject* panel = PopupFrame(root, size);
+  auto* popup = root.AddComponent<online::GameUpdatePopup>();
+  popup->rectTransform = &panel->transform();
+  popup->enterAnimationKey = kJellyEnter;
+  popup->exitAnimationKey = kJellyExit;
+  AddText(Child("Title", panel, {0, 255}, {680, 120}), "به‌روزرسانی", 64, kTitleColor, "bold");
+  AddText(Child("Message", panel, {0, 40}, {780, 280}),
+          "نسخه‌ی تازه‌ی بازی آماده است.", 46, kBodyColor);
+  popup->submitButton =
+      AddButton("SubmitButton", panel, {0, -240}, {380, 150}, "به‌روزرسانی").button;
+  popup->closeButtons.emplace_back(CloseCross(panel, size));
+}
+
 struct Entry {
   const char* key;
   void (*build)(GameObject&);
@@ -137,6 +153,7 @@ constexpr Entry kTemplates[] = {
     {"PreviewPopup", BuildPreviewPopup},
     {"AnimatedError", BuildAnimatedError},
     {"FlowTextPopup", BuildFlowTextPopup},
+    {"GameUpdatePopup", BuildGameUpdatePopup},
 };
 
 }  // namespace

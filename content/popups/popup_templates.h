@@ -12,7 +12,7 @@ namespace content {
 inline constexpr int kPopupSortingOrder = 100;
 
 // Registers the common popups and widgets under their keys: "TextPopup", "YesNoPopup",
-// "MiniLoadingPopup", "PreviewPopup", "AnimatedError", "FlowTextPopup".
+// "MiniLoadingPopup", "PreviewPopup", "AnimatedError", "FlowTextPopup", "GameUpdatePopup".
 void RegisterPopupTemplates(engine::Assets& assets);
 // The keys RegisterPopupTemplates registers, in that order.
 const std::vector<std::string>& PopupTemplateKeys();

@@ -4,9 +4,14 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "foundation/containers/main_container.h"
+#include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "online/nakama/nakama_manager.h"
+#include "online/update/game_update_popup.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace online {
 namespace {
@@ -54,6 +59,34 @@ void NakamaGameUpdateChecker::SaveServerResponse(const NakamaGameUpdateResponse&
 
 void NakamaGameUpdateChecker::OnServerConnectionFailed(const std::exception& ex) {
   engine::Debug::Log(std::string("Failed to fetch update versions from server: ") + ex.what());
+}
+
+engine::Task<> NakamaGameUpdateChecker::EvaluateUpdatePopup(std::function<void()> onUpdateClosed) {
+  auto detail = co_await engine::World::Current().assets().LoadAsync<GameVersionDetail>("GameVersionDetail");
+  auto done = std::make_shared<bool>(false);
+  auto held = std::make_shared<std::shared_ptr<GameVersionDetail>>(detail);
+  std::function<void()> continuation = [done, held, onUpdateClosed = std::move(onUpdateClosed)] {
+    if (*done) return;
+    *done = true;
+    if (onUpdateClosed) onUpdateClosed();
+    engine::World::Current().assets().Release(*held);
+    held->reset();
+  };
+  int force = foundation::PrefManager::LoadInt(_forceUpdateToken, 0);
+  int optional = foundation::PrefManager::LoadInt(_normalUpdateToken, 0);
+  auto kind = Decide(detail->bundleVersion, force, optional);
+  if (kind == UpdatePopupKind::None) {
+    continuation();
+    co_return;
+  }
+  ShowGameUpdatePopup(*detail, kind == UpdatePopupKind::Forced, std::move(continuation));
+}
+
+void NakamaGameUpdateChecker::ShowGameUpdatePopup(const GameVersionDetail& detail, bool isForceUpdate,
+                                                  std::function<void()> onUpdateClosed) {
+  auto* popup =
+      foundation::MainContainer::PopupManager()->ShowPopupByForce<GameUpdatePopup>("GameUpdatePopup");
+  if (popup) popup->Setup(detail, isForceUpdate, std::move(onUpdateClosed));
 }
 
 UpdatePopupKind NakamaGameUpdateChecker::Decide(int bundleVersion, int forceThreshold,

@@ -39,6 +39,12 @@ class NakamaGameUpdateChecker {
   void SaveServerResponse(const NakamaGameUpdateResponse& response);
   void OnServerConnectionFailed(const std::exception& ex);
 
+  // Shows the forced or optional popup from the stored thresholds, or runs onUpdateClosed at once. A
+  // forced popup never closes, so onUpdateClosed then never runs.
+  engine::Task<> EvaluateUpdatePopup(std::function<void()> onUpdateClosed);
+  void ShowGameUpdatePopup(const GameVersionDetail& detail, bool isForceUpdate,
+                           std::function<void()> onUpdateClosed);
+
   // What a build gets under the given thresholds; a threshold of 0 means none was ever received.
   static UpdatePopupKind Decide(int bundleVersion, int forceThreshold, int optionalThreshold);
 
