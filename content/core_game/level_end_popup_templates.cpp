@@ -23,24 +23,6 @@ constexpr const char* kJellyExit = "JellyExit";
 constexpr Color kGold = Color::Hex(0xF2B705);
 constexpr Color kHeartRed = Color::Hex(0xE0344B);
 
-// A dimmed full-screen backdrop that swallows taps, and a light panel on it (what animates).
-GameObject* PopupFrame(GameObject& root, Vec2 panelSize, GameObject** dim = nullptr) {
-  MakeScreenCanvas(root, kPopupSortingOrder);
-  GameObject* shade = Fill("Dim", &root);
-  shade->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
-  if (dim) *dim = shade;
-  GameObject* panel = Child("Panel", &root, {0, 0}, panelSize);
-  AddImage(panel, "ui/panel")->raycastTarget = true;
-  return panel;
-}
-
-Button* CloseCross(GameObject* panel, Vec2 panelSize) {
-  LabelledButton cross =
-      AddButton("CloseButton", panel, {-panelSize.x / 2 + 70, panelSize.y / 2 - 70}, {104, 104}, "×", true);
-  cross.label->fontSize = 64;
-  return cross.button;
-}
-
 // A picture by key, or a flat colour where the picture is missing.
 Image* Picture(GameObject* go, const std::string& key, Color fallback) {
   auto* image = go->AddComponent<Image>();

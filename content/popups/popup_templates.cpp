@@ -17,6 +17,27 @@
 #include "platform/engine/ui/raw_image.h"
 
 namespace content {
+
+engine::GameObject* PopupFrame(engine::GameObject& root, engine::Vec2 panelSize, engine::GameObject** dim) {
+  using namespace engine;
+  using namespace content::ui;
+  MakeScreenCanvas(root, kPopupSortingOrder);
+  GameObject* shade = Fill("Dim", &root);
+  shade->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
+  if (dim) *dim = shade;
+  GameObject* panel = Child("Panel", &root, {0, 0}, panelSize);
+  AddImage(panel, "ui/panel")->raycastTarget = true;
+  return panel;
+}
+
+engine::Button* CloseCross(engine::GameObject* panel, engine::Vec2 panelSize) {
+  using namespace content::ui;
+  LabelledButton cross =
+      AddButton("CloseButton", panel, {-panelSize.x / 2 + 70, panelSize.y / 2 - 70}, {104, 104}, "×", true);
+  cross.label->fontSize = 64;
+  return cross.button;
+}
+
 namespace {
 
 using namespace engine;
@@ -26,25 +47,6 @@ using namespace content::ui;
 constexpr const char* kJellyEnter = "JellyEnter";
 constexpr const char* kJellyExit = "JellyExit";
 constexpr const char* kFadeIn = "FadeIn";
-
-// A dimmed full-screen backdrop that swallows taps, and a light panel on it (what animates).
-GameObject* PopupFrame(GameObject& root, Vec2 panelSize) {
-  MakeScreenCanvas(root, kPopupSortingOrder);
-  GameObject* dim = Fill("Dim", &root);
-  auto* shade = dim->AddComponent<Image>();
-  shade->color = {0, 0, 0, 0.6f};
-  GameObject* panel = Child("Panel", &root, {0, 0}, panelSize);
-  AddImage(panel, "ui/panel")->raycastTarget = true;
-  return panel;
-}
-
-Button* CloseCross(GameObject* panel, Vec2 panelSize) {
-  // Top left: the far end of a right-to-left line.
-  LabelledButton cross =
-      AddButton("CloseButton", panel, {-panelSize.x / 2 + 70, panelSize.y / 2 - 70}, {104, 104}, "×", true);
-  cross.label->fontSize = 64;
-  return cross.button;
-}
 
 void BuildTextPopup(GameObject& root) {
   const Vec2 size{900, 700};
