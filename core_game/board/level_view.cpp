@@ -30,6 +30,9 @@ const GameConfig& Settings() {
   return *config;
 }
 
+// The layer scale is 0 until the first layer exists; dividing by it would give a size no int can hold.
+float LayerScale(float scale) { return scale > 0 ? scale : 1; }
+
 }  // namespace
 
 void LevelView::Awake() {
@@ -87,13 +90,13 @@ engine::GameObject* LevelView::AddReserveTile() {
 int LevelView::GetGameWidth() const {
   const auto& repo = *CoreGameContainer::ActiveLevelTileDataModelRepo();
   const int units = ActiveLevel().levelLayersWidthRange * (Settings().tileBarXStep / 2);
-  return static_cast<int>(units / repo.GameXScale);
+  return static_cast<int>(units / LayerScale(repo.GameXScale));
 }
 
 int LevelView::GetGameHeight() const {
   const auto& repo = *CoreGameContainer::ActiveLevelTileDataModelRepo();
   const int units = ActiveLevel().levelLayersHeightRange * (Settings().tileBarYStep / 2);
-  return static_cast<int>(units / repo.GameYScale);
+  return static_cast<int>(units / LayerScale(repo.GameYScale));
 }
 
 engine::RectTransform* LevelView::GetLayer(int layer) const {
