@@ -7,6 +7,7 @@
 #include "platform/engine/ui/canvas_scaler.h"
 #include "platform/engine/ui/graphic_raycaster.h"
 #include "platform/engine/ui/image.h"
+#include "content/ui/ui_kit.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
 
@@ -14,26 +15,8 @@ namespace content {
 namespace {
 
 using namespace engine;
-
-// A sprite by key, or none (the image then shows its flat colour) when the picture was not generated.
-std::shared_ptr<Sprite> TrySprite(const std::string& key) {
-  try {
-    return World::Current().assets().Load<Sprite>(key);
-  } catch (const AssetError& e) {
-    Debug::LogWarning(e.what());
-    return nullptr;
-  }
-}
-
-// A child centred on `parent` at `offset`, of `size`.
-GameObject* Child(const std::string& name, GameObject* parent, Vec2 offset, Vec2 size) {
-  auto* go = GameObject::Create(name, parent);
-  RectTransform& t = go->transform();
-  t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
-  t.anchoredPosition = offset;
-  t.sizeDelta = size;
-  return go;
-}
+using content::ui::Child;
+using content::ui::TrySprite;
 
 Text* AddText(GameObject* go, std::string text, int size, Color color, const char* font = "default") {
   auto* t = go->AddComponent<Text>();
