@@ -181,7 +181,12 @@ engine::Task<> TileHandler::CallForClick(bool hasToWaitForPreviousMove, bool che
 
   std::shared_ptr<TileBarManager> tileBarManager = CoreGameContainer::TileBarManager();
   if (tileBarManager) co_await tileBarManager->AddToTileBar(self, hasToWaitForPreviousMove, checkForGameLose);
-  if (self) self->GoDisable();
+  // A take-back may have parked the tile while this move was still waiting on a match or its lose
+  // test; a parked tile must stay tappable.
+  auto current = CoreGameContainer::ActiveLevelTileDataModelRepo();
+  const bool parked = current && current->TileStateCollection.Contains(key) &&
+                      current->TileStateCollection.At(key).state == TileState::Cached;
+  if (self && !parked) self->GoDisable();
 }
 
 void TileHandler::OnPointerDown(engine::PointerEventData&) {

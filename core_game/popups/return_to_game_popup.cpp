@@ -7,6 +7,7 @@
 #include "core_game/level_modes/level_mode_steps.h"
 #include "core_game/model/game_config.h"
 #include "core_game/popups/ad_outcome_messages.h"
+#include "core_game/powerups/powerup_manager.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "foundation/containers/core_game_container.h"
 #include "foundation/containers/main_container.h"
@@ -28,13 +29,6 @@ namespace {
 
 int ReturnToGameCost() {
   return CoreGameContainer::GameConfig()->ReturnToGameCost;
-}
-
-// The take-back powerup's step for one tile already out of the bar: its sound, its event, the park.
-void CacheLastTileFromBar(TileHandler& tile) {
-  level_mode_steps::PlaySound(foundation::SoundType::PowerUpUse);
-  SendLevelEvent("P_Reverse_Used_" + std::to_string(Data().PlayerScore()));
-  if (LevelView* board = CoreGameContainer::LevelView().Get()) board->CacheTile(tile);
 }
 
 }  // namespace
@@ -160,9 +154,11 @@ void ReturnToGamePopup::OnAdvFailed(const char* text) {
 
 void ReturnToGamePopup::ReturnToGame() {
   auto bar = CoreGameContainer::TileBarManager();
+  auto powerups = CoreGameContainer::PowerupManager();
   for (int i = 0; i < 3 && bar; ++i) {
     engine::Ref<TileHandler> tile = bar->RemoveLastTileOutOfBar();
-    if (TileHandler* handler = tile.Get()) CacheLastTileFromBar(*handler);
+    TileHandler* handler = tile.Get();
+    if (handler && powerups) powerups->CacheLastTileFromBarPowerup(*handler);
   }
   level_mode_steps::PlaySound(foundation::SoundType::CoinSfx);
 }
