@@ -77,4 +77,21 @@ LabelledButton AddButton(const std::string& name, GameObject* parent, Vec2 offse
   return {button, text};
 }
 
+InputField* AddInputField(const std::string& name, GameObject* parent, Vec2 offset, Vec2 size,
+                          const std::string& placeholder, InputField::ContentType contentType) {
+  GameObject* go = Child(name, parent, offset, size);
+  Image* frame = AddImage(go, "ui/panel");
+  if (!frame->sprite) frame->color = Color::Hex(0xF3E6CC);
+  frame->raycastTarget = true;
+  auto* field = go->AddComponent<InputField>();
+  field->targetGraphic = frame;
+  field->contentType = contentType;
+  const Vec2 inner{size.x - 60, size.y - 30};
+  const int fontSize = static_cast<int>(size.y * 0.4f);
+  field->textComponent = AddText(Child("Text", go, {0, 0}, inner), "", fontSize, kTitleColor);
+  field->placeholder = AddText(Child("Placeholder", go, {0, 0}, inner), placeholder, fontSize,
+                               Color{kBodyColor.r, kBodyColor.g, kBodyColor.b, 0.6f});
+  return field;
+}
+
 }  // namespace content::ui

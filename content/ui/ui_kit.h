@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/texture.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/text.h"
 
 namespace engine {
@@ -45,5 +46,12 @@ struct LabelledButton {
 // A green action button, or (secondary) a light one with dark text.
 LabelledButton AddButton(const std::string& name, engine::GameObject* parent, engine::Vec2 offset,
                          engine::Vec2 size, const std::string& label, bool secondary = false);
+
+// A text entry on a light frame, with its value ("Text") and a dimmed `placeholder` ("Placeholder")
+// centred inside. The frame takes the taps that focus the field.
+engine::InputField* AddInputField(
+    const std::string& name, engine::GameObject* parent, engine::Vec2 offset, engine::Vec2 size,
+    const std::string& placeholder,
+    engine::InputField::ContentType contentType = engine::InputField::ContentType::Standard);
 
 }  // namespace content::ui

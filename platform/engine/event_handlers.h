@@ -48,5 +48,15 @@ class IEndDragHandler : public virtual IEventSystemHandler {
  public:
   virtual void OnEndDrag(PointerEventData& eventData) = 0;
 };
+// The event system's selection: the object that takes keyboard entry (a focused text field). A press
+// on anything that cannot be selected clears it.
+class ISelectHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnSelect() = 0;
+};
+class IDeselectHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnDeselect() = 0;
+};
 
 }  // namespace engine

@@ -68,6 +68,16 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
   return it == _pointers.end() ? nullptr : &it->second;
 }
 
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+  if (_selecting || Ref<GameObject>(go) == _selected) return;
+  _selecting = true;
+  GameObject* previous = _selected.Get();
+  _selected = go;
+  Execute<IDeselectHandler>(previous, [](IDeselectHandler& h) { h.OnDeselect(); });
+  Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
+  _selecting = false;
+}
+
 void EventSystem::ProcessFrame() {
   World& world = World::Current();
   // Layout runs every frame, pointer or not, so game code reads laid-out rects even with no renderer.
@@ -162,6 +172,10 @@ void EventSystem::Press(PointerEventData& data) {
   data.pressPosition = data.position;
   data.pointerPressRaycast = data.pointerCurrentRaycast;
   GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+
+  // Pressing anywhere but the selected object (or its children) ends its selection before the press is
+  // delivered, so a focused field has finished editing when a button's click reads it.
+  if (GetEventHandler<ISelectHandler>(over) != _selected.Get()) SetSelectedGameObject(nullptr);
 
   GameObject* pressed =
       ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });

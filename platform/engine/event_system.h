@@ -29,6 +29,11 @@ class EventSystem {
   // True when a known pointer (any, or the given one) is over a raycast-target graphic.
   bool IsPointerOverGameObject() const;
   bool IsPointerOverGameObject(int pointerId) const;
+  // The selected object, or null. Setting it deselects the previous one first; a change asked for from
+  // inside OnSelect/OnDeselect is ignored, so two objects can never fight over the selection.
+  GameObject* currentSelectedGameObject() const { return _selected.Get(); }
+  void SetSelectedGameObject(GameObject* go);
+
   // The pointer's state, or null if it has never been seen.
   const PointerEventData* GetPointerData(int pointerId) const;
 
@@ -50,6 +55,8 @@ class EventSystem {
   void Drag(PointerEventData& data);
 
   std::map<int, PointerEventData> _pointers;
+  Ref<GameObject> _selected;
+  bool _selecting = false;
 };
 
 namespace detail {

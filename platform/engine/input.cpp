@@ -12,10 +12,24 @@ void Input::QueueKey(KeyCode key, bool down) {
   _queuedKeys.push_back({key, down});
 }
 
+void Input::QueueText(std::string utf8) {
+  if (!utf8.empty()) _queuedTyped.push_back({std::move(utf8), EditKey::None});
+}
+
+void Input::QueueEditKey(EditKey key) {
+  if (key != EditKey::None) _queuedTyped.push_back({{}, key});
+}
+
 void Input::BeginFrame() {
   _downThisFrame.clear();
   _upThisFrame.clear();
+  _typed = std::move(_queuedTyped);
+  _queuedTyped.clear();
   for (auto& k : _queuedKeys) {
+    if (k.key == KeyCode::Escape && k.down && _textInputActive) {
+      _typed.push_back({{}, EditKey::Back});
+      continue;
+    }
     if (k.down) {
       // A key held down repeats on some platforms; only the first press counts as "down".
       if (_held.insert(k.key).second) _downThisFrame.insert(k.key);

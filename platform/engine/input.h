@@ -1,5 +1,6 @@
 #pragma once
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -59,6 +60,16 @@ enum class KeyCode {
 
 enum class PointerPhase { Down, Move, Up };
 
+// Keys that edit the focused text field. Back is the back key while a field has focus; Paste is the
+// platform's paste shortcut, whose text the field reads from the Clipboard.
+enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Back, Paste };
+
+// One piece of text entry, in the order typed: either typed text (UTF-8) or an editing key.
+struct TypedInput {
+  std::string text;
+  EditKey key = EditKey::None;
+};
+
 // One raw pointer event, in canvas units (1080 × 1920, origin bottom-left, y up).
 struct PointerInput {
   PointerPhase phase;
@@ -73,8 +84,16 @@ class Input {
  public:
   void QueuePointer(PointerPhase phase, Vec2 position, int pointerId = 0);
   void QueueKey(KeyCode key, bool down);
+  void QueueText(std::string utf8);
+  void QueueEditKey(EditKey key);
 
   void BeginFrame();
+
+  // Set by the focused text field. While on, the platform shows its text entry (the desktop window
+  // starts SDL text input), and the back key goes to the field as EditKey::Back instead of reaching
+  // GetKeyDown: the first back press closes the keyboard, not the screen behind it.
+  void SetTextInputActive(bool active) { _textInputActive = active; }
+  bool textInputActive() const { return _textInputActive; }
 
   // This frame's state.
   bool IsKeyDown(KeyCode key) const { return _downThisFrame.contains(key); }
@@ -85,6 +104,7 @@ class Input {
   bool pointerUpThisFrame() const { return _pointerUp; }
   bool pointerHeld() const { return !_pressedPointers.empty(); }
   Vec2 lastPointerPosition() const { return _lastPointerPosition; }
+  const std::vector<TypedInput>& typedInput() const { return _typed; }
 
   // --- facade over the current world's input ---
   static bool GetKeyDown(KeyCode key);
@@ -103,6 +123,9 @@ class Input {
   };
   std::vector<PointerInput> _queuedPointer;
   std::vector<QueuedKey> _queuedKeys;
+  std::vector<TypedInput> _queuedTyped;
+  std::vector<TypedInput> _typed;
+  bool _textInputActive = false;
 
   std::vector<PointerInput> _pointerEvents;
   std::set<KeyCode> _held, _downThisFrame, _upThisFrame;

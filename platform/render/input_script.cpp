@@ -28,9 +28,20 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::istream& in, std
       return std::nullopt;
     };
     if (frame < 1 || frame > 100000000) return fail("frame must be from 1");
-    if (!(words >> verb)) return fail("expected tap, down, move, up or key");
+    if (!(words >> verb)) return fail("expected tap, down, move, up, key or text");
     ScriptedInput e;
     e.frame = static_cast<int>(frame);
+    if (verb == "text") {
+      std::string typed;
+      std::getline(words >> std::ws, typed);
+      while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t' || typed.back() == '\r'))
+        typed.pop_back();
+      if (typed.empty()) return fail("expected the text to type after text");
+      e.kind = ScriptedInput::Kind::Text;
+      e.text = std::move(typed);
+      out.push_back(std::move(e));
+      continue;
+    }
     if (verb == "key") {
       std::string key;
       if (!(words >> key) || key != "back") return fail("the only key is 'back'");
@@ -78,6 +89,9 @@ void QueueScriptedInput(const std::vector<ScriptedInput>& script, int frame, eng
       case ScriptedInput::Kind::Back:
         world.input().QueueKey(engine::KeyCode::Escape, true);
         world.input().QueueKey(engine::KeyCode::Escape, false);
+        break;
+      case ScriptedInput::Kind::Text:
+        world.input().QueueText(it->text);
         break;
     }
   }

@@ -75,6 +75,30 @@ TEST(InputScriptTest, EventsReachTheInputOnTheirFrame) {
   EXPECT_EQ(h.world().input().lastPointerPosition(), (engine::Vec2{540, 960}));
 }
 
+TEST(InputScriptTest, TextLinesTypeTheRestOfTheLineOnTheirFrame) {
+  engine::testkit::Harness h;
+  auto events = Parse("2 text ۰۹۱۲ 34 5  # the number\r\n3 text\tabc\n");
+  ASSERT_TRUE(events);
+  ASSERT_EQ(events->size(), 2u);
+  EXPECT_EQ((*events)[0].kind, Kind::Text);
+  EXPECT_EQ((*events)[0].text, "۰۹۱۲ 34 5") << "inner spaces kept, the comment and line end dropped";
+  EXPECT_EQ((*events)[1].text, "abc");
+  std::string error;
+  EXPECT_FALSE(Parse("4 text   \n", &error));
+  EXPECT_EQ(error, "line 1: expected the text to type after text");
+  for (int frame = 1; frame <= 3; ++frame) {
+    QueueScriptedInput(*events, frame, h.world());
+    h.Step();
+    const auto& typed = h.world().input().typedInput();
+    if (frame == 1) {
+      EXPECT_TRUE(typed.empty());
+    } else {
+      ASSERT_EQ(typed.size(), 1u) << frame;
+      EXPECT_EQ(typed[0].text, (*events)[frame - 2].text);
+    }
+  }
+}
+
 // Window events as the desktop window translates them, on a 540 × 960 window (half the canvas).
 class WindowEventsTest : public ::testing::Test {
  protected:

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/clipboard.h"
+
 namespace engine::testkit {
 
 void Press(Harness& h, Vec2 point, int pointerId) {
@@ -53,6 +55,21 @@ void PressKey(Harness& h, KeyCode key) {
 
 void PressBack(Harness& h) {
   PressKey(h, KeyCode::Escape);
+}
+
+void Type(Harness& h, std::string_view utf8) {
+  h.world().input().QueueText(std::string(utf8));
+}
+
+void PressEditKey(Harness& h, EditKey key) {
+  if (key == EditKey::Back) return PressBack(h);
+  if (key == EditKey::Enter) PressKey(h, KeyCode::Return);
+  h.world().input().QueueEditKey(key);
+}
+
+void Paste(Harness& h, std::string_view text) {
+  Clipboard::SetText(std::string(text));
+  PressEditKey(h, EditKey::Paste);
 }
 
 }  // namespace engine::testkit

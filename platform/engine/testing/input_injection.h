@@ -28,4 +28,11 @@ void Drag(Harness& h, Vec2 from, Vec2 to, int frames, int pointerId = 0);
 void PressBack(Harness& h);
 void PressKey(Harness& h, KeyCode key);
 
+// Text entry, as the desktop window sends it to the focused field: typed text (UTF-8), and editing keys.
+// Enter also presses Return and Back presses the back key, as the real keys do.
+void Type(Harness& h, std::string_view utf8);
+void PressEditKey(Harness& h, EditKey key);
+// Puts `text` on the in-process clipboard and presses the paste shortcut.
+void Paste(Harness& h, std::string_view text);
+
 }  // namespace engine::testkit
