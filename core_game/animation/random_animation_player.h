@@ -1,17 +1,29 @@
 #pragma once
-#include "core_game/animation/i_level_init_animator.h"
+#include <memory>
+#include <vector>
+
+#include "core_game/animation/base_falling_animation.h"
 
 namespace core_game {
 
-// The levels' default intro. For now the tiles simply appear where they were placed; the falling
-// patterns come later under the same name, so no level data has to change.
-class RandomAnimationPlayer : public ILevelInitAnimator {
+// The levels' default intro: one of the six patterns, drawn once when the level's animator is made,
+// so a level keeps one pattern for all its tiles while the next level may get another.
+class RandomAnimationPlayer : public BaseFallingAnimation {
  public:
   static constexpr const char* kFullName =
       "Features.CoreGame.Script.HumbleObject.Animation.RandomAnimationPlayer";
 
+  RandomAnimationPlayer();
+
   engine::Task<> Execute(engine::Ref<engine::RectTransform> transform, int x, int y,
                          int layerNumber) override;
+
+  // The pattern this level plays.
+  const ILevelInitAnimator& Current() const { return *_animators[_currentIndex]; }
+
+ private:
+  std::vector<std::unique_ptr<ILevelInitAnimator>> _animators;
+  int _currentIndex = 0;
 };
 
 // Registers the intro animators that level data may name; safe to call more than once.

@@ -13,6 +13,7 @@
 #include "foundation/utils/shuffle_utils.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/class_registry.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 namespace core_game {
@@ -123,10 +124,13 @@ void LevelInitializer::InitializeLevel(std::shared_ptr<LevelRepo> levelRepo, int
   RegisterLevelInitAnimators();
   std::shared_ptr<ILevelInitAnimator> animator =
       engine::ClassRegistry::Create<ILevelInitAnimator>(level.initAnimationType);
-  if (!animator)
-    throw std::invalid_argument("Level " + std::to_string(levelNumber) + " names the intro animator \"" +
-                                level.initAnimationType +
-                                "\", which is not an intro animator the game knows");
+  if (!animator) {
+    // The intro is only how the tiles arrive: a misspelt name must not cost the player the level.
+    engine::Debug::LogWarning("Level " + std::to_string(levelNumber) + " names the intro animator \"" +
+                              level.initAnimationType + "\", which the game does not know; playing \"" +
+                              RandomAnimationPlayer::kFullName + "\" instead");
+    animator = std::make_shared<RandomAnimationPlayer>();
+  }
   CoreGameContainer::LevelInitAnimator() = animator;
 
   LevelView* levelView = CoreGameContainer::LevelView().Get();

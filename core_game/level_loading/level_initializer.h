@@ -44,8 +44,8 @@ class LevelInitializer {
   // The scene's load of level `levelNumber` of the list: prepares it with the player's score and the
   // scene's catalogue and settings, publishes it as the active level, creates the intro animator it
   // names, makes one board layer per layer and one tile view per tile. When it returns the board is
-  // laid out and the first cover pass has run. Throws std::invalid_argument when initAnimationType
-  // names no registered intro animator.
+  // laid out and the first cover pass has run. An initAnimationType that names no registered intro
+  // animator is logged and the default intro plays instead.
   void InitializeLevel(std::shared_ptr<LevelRepo> levelRepo, int levelNumber);
 
   LevelConfig& InitializeLevel(LevelRepo& levelRepo, int levelNumber, const TileRepo& tileRepo,

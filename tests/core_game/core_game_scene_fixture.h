@@ -20,6 +20,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/testing/harness.h"
 #include "platform/engine/testing/input_injection.h"
+#include "platform/engine/tween.h"
 
 namespace core_game::testing_support {
 
@@ -105,6 +106,14 @@ class CoreGameSceneTest : public ::testing::Test {
     content::RegisterGameContent(h.world());
     h.world().scenes().LoadScene("CoreGame");
     h.Step();
+    LandIntro();
+  }
+  // Lands the level's intro falls at once, so that a test starts from the board as laid out, with the
+  // clock where the load left it.
+  void LandIntro() {
+    for (const auto& [key, handler] :
+         foundation::CoreGameContainer::ActiveLevelTileDataModelRepo()->TileHandlerCollection)
+      if (engine::Component* view = handler.Get()) engine::DOTween::Kill(&view->transform(), true);
   }
   LevelView& Board() const { return *foundation::CoreGameContainer::LevelView().Get(); }
   TileHandler* Tile(int x, int y, int layer = 0) const { return Board().FindTileHandler({{x, y}, layer}); }

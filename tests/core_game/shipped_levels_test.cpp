@@ -7,12 +7,14 @@
 #include <sstream>
 #include <string>
 
+#include "core_game/animation/random_animation_player.h"
 #include "core_game/level_loading/level_initializer.h"
 #include "core_game/level_loading/shared_random.h"
 #include "core_game/model/game_config.h"
 #include "core_game/model/level_repo.h"
 #include "core_game/model/tile_repo.h"
 #include "core_game/tiles/tile_manager.h"
+#include "platform/engine/class_registry.h"
 #include "platform/engine/log.h"
 #include "tests/core_game/solver.h"
 
@@ -153,6 +155,20 @@ TEST_F(ShippedLevels, RetypedLevelsCanBeWonWhateverTheDeal) {
     }
   }
   EXPECT_GT(retyped, 0);
+}
+
+// A name the game does not know would quietly play the default intro instead of the designed one.
+TEST_F(ShippedLevels, EveryLevelNamesAnIntroTheGameKnows) {
+  RegisterLevelInitAnimators();
+  for (const char* list : {"LevelRepo.json", "YaldaLevelRepo.json"}) {
+    const LevelRepo levels = ReadAsset(list).get<LevelRepo>();
+    for (size_t i = 0; i < levels.levels.size(); ++i) {
+      SCOPED_TRACE(std::string(list) + " level " + std::to_string(i + 1));
+      EXPECT_NE(engine::ClassRegistry::Create<ILevelInitAnimator>(levels.levels[i].initAnimationType),
+                nullptr)
+          << levels.levels[i].initAnimationType;
+    }
+  }
 }
 
 TEST_F(ShippedLevels, CatalogueCoversEveryTileTypeWithOneCoinAndOneLuckyPlant) {
