@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/engine/clipboard.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/draw_order.h"
@@ -65,6 +66,42 @@ KeyCode MapKey(SDL_Scancode s) {
     default:
       return KeyCode::None;
   }
+}
+
+// Editing keys repeat while held, as in any text box. Paste is Ctrl+V or Shift+Insert.
+engine::EditKey MapEditKey(const SDL_Keysym& k) {
+  using engine::EditKey;
+  const bool ctrl = (k.mod & KMOD_CTRL) != 0, shift = (k.mod & KMOD_SHIFT) != 0;
+  switch (k.scancode) {
+    case SDL_SCANCODE_BACKSPACE:
+      return EditKey::Backspace;
+    case SDL_SCANCODE_DELETE:
+      return EditKey::Delete;
+    case SDL_SCANCODE_LEFT:
+      return EditKey::Left;
+    case SDL_SCANCODE_RIGHT:
+      return EditKey::Right;
+    case SDL_SCANCODE_HOME:
+      return EditKey::Home;
+    case SDL_SCANCODE_END:
+      return EditKey::End;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return EditKey::Enter;
+    case SDL_SCANCODE_V:
+      return ctrl ? EditKey::Paste : EditKey::None;
+    case SDL_SCANCODE_INSERT:
+      return shift ? EditKey::Paste : EditKey::None;
+    default:
+      return EditKey::None;
+  }
+}
+
+std::string SdlClipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
 }
 
 // Touches get pointer ids from 1 up; the mouse is pointer 0.
@@ -133,12 +170,17 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::s
   else
     w->_software = std::make_unique<PixmanCompositor>();
   w->_text = &TextRenderer::Shared();
+  // SDL starts its text entry on its own; it should run only while a field has focus.
+  SDL_StopTextInput();
+  engine::Clipboard::SetBackend(SdlClipboardText,
+                                [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
   engine::Debug::Log("window " + std::to_string(width) + "x" + std::to_string(height) +
                      ", drawing: " + w->_backend);
   return w;
 }
 
 DesktopWindow::~DesktopWindow() {
+  if (_window) engine::Clipboard::SetBackend(nullptr, nullptr);
   _compositor.reset();
   if (_frame) SDL_DestroyTexture(_frame);
   if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -196,11 +238,15 @@ void DesktopWindow::Translate(const SDL_Event& e, const Viewport& vp, engine::Wo
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (e.type == SDL_KEYDOWN) input.QueueEditKey(MapEditKey(e.key.keysym));
       if (e.key.repeat) break;
       const KeyCode key = MapKey(e.key.keysym.scancode);
       if (key != KeyCode::None) input.QueueKey(key, e.type == SDL_KEYDOWN);
       break;
     }
+    case SDL_TEXTINPUT:
+      input.QueueText(e.text.text);
+      break;
     default:
       break;
   }
@@ -210,6 +256,13 @@ void DesktopWindow::PumpEvents(engine::World& world) {
   int w = 0, h = 0;
   SDL_GetWindowSize(_window, &w, &h);
   const Viewport vp = Viewport::Fit(w, h);  // window coordinates, which mouse events use
+  const bool wantText = world.input().textInputActive();
+  if (wantText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (wantText)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e, vp, world);
 }

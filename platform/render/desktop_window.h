@@ -30,7 +30,9 @@ class DesktopWindow : public Renderer {
   ~DesktopWindow() override;
 
   // Moves the window's events into the world: pointer events (mouse and touch) in canvas units, Escape
-  // and the Android back key as the back key, closing as quit, focus as application pause.
+  // and the Android back key as the back key, closing as quit, focus as application pause, and typed
+  // text with the editing keys. SDL's text entry (and its input method) runs only while the world
+  // wants text, so keys typed into the game elsewhere never turn into text.
   void PumpEvents(engine::World& world);
   void Render(engine::World& world) override;
   Viewport viewport() const override;

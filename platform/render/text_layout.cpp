@@ -119,6 +119,7 @@ void ShapeRun(Paragraph& p, Run& run, Font& font, float scale, bool asGiven) {
     g.advance = pos[i].x_advance * scale;
     g.x = pos[i].x_offset * scale;
     g.y = pos[i].y_offset * scale;
+    g.rightToLeft = rtl;
     p.advance[cluster] += g.advance;
     run.glyphs.push_back(g);
   }

@@ -23,6 +23,7 @@ struct LayoutGlyph {
   float x = 0;           // glyph origin, from the line's left edge
   float y = 0;           // glyph origin, up from the baseline
   float advance = 0;
+  bool rightToLeft = false;  // shaped in a right-to-left run: the cluster's text reads from its right edge
 };
 
 struct LayoutLine {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "platform/engine/testing/harness.h"
@@ -137,6 +138,35 @@ TEST_F(WindowEventsTest, MouseAndTouchBecomePointerEventsInCanvasUnits) {
   ASSERT_EQ(h.world().input().pointerEvents().size(), 1u);
   EXPECT_EQ(h.world().input().pointerEvents()[0].position, (engine::Vec2{540, 1440}));
   EXPECT_NE(h.world().input().pointerEvents()[0].pointerId, 0) << "touches are not the mouse";
+}
+
+TEST_F(WindowEventsTest, TypedTextAndEditingKeysReachTheTextQueueInOrder) {
+  auto key = [](SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+  };
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "۰۹");
+  const Viewport vp = Viewport::Fit(540, 960);
+  for (const SDL_Event& e :
+       {text, key(SDL_SCANCODE_BACKSPACE), key(SDL_SCANCODE_BACKSPACE, KMOD_NONE, 1), key(SDL_SCANCODE_HOME),
+        key(SDL_SCANCODE_V), key(SDL_SCANCODE_V, KMOD_LCTRL), key(SDL_SCANCODE_INSERT, KMOD_RSHIFT),
+        key(SDL_SCANCODE_INSERT), key(SDL_SCANCODE_KP_ENTER)})
+    DesktopWindow::Translate(e, vp, h.world());
+  h.Step();
+  using engine::EditKey;
+  std::vector<std::pair<std::string, EditKey>> got;
+  for (const auto& t : h.world().input().typedInput()) got.emplace_back(t.text, t.key);
+  const std::vector<std::pair<std::string, EditKey>> expected = {
+      {"۰۹", EditKey::None}, {"", EditKey::Backspace}, {"", EditKey::Backspace}, {"", EditKey::Home},
+      {"", EditKey::Paste},  {"", EditKey::Paste},     {"", EditKey::Enter}};
+  EXPECT_EQ(got, expected) << "a held Backspace repeats; a bare V or Insert is no paste";
+  EXPECT_TRUE(h.world().input().IsKeyDown(engine::KeyCode::Return)) << "Enter is still a key for the game";
 }
 
 TEST_F(WindowEventsTest, BackKeysCloseAndFocusReachTheWorld) {
