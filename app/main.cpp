@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "content/core_game/direct_level_generator.h"
+#include "content/devtools/debug_options_panel.h"
 #include "content/scenes/game_scenes.h"
 #include "content/showcase/showcase_scene.h"
 #include "content/video/splash_scene.h"
 #include "foundation/notifications/sprite_io_handler.h"
+#include "foundation/utils/screen_metrics.h"
 #include "online/nakama/nakama_config.h"
 #include "platform/engine/world.h"
 #include "platform/media/audio_device.h"
@@ -93,10 +95,15 @@ int main(int argc, char** argv) {
     platform::SetAnalyticsFolder(std::filesystem::path(options->dataDir) / "analytics");
   };
   runner.afterFrame = [&] { audio->Update(); };
+  // A headless run has no screen; the interface then keeps its reference width.
+  if (!options->headless)
+    foundation::ScreenMetrics::SetWidthSource([width = options->windowWidth] { return width; });
   const int level = options->level;
-  const int code = runner.Run([&scene, &notifications, level](engine::World& world) {
+  const bool dev = options->dev;
+  const int code = runner.Run([&scene, &notifications, level, dev](engine::World& world) {
     RegisterContent(world);
     notifications.AttachBanner(world);
+    content::DebugOptionsPanel::Install(dev);
     // The developer's level start: the core game opened directly plays the level asked for, or the
     // player's own.
     if (scene == "CoreGame")

@@ -24,6 +24,9 @@ const char* const kLaunchUsage =
     "                       e.g. --scene showcase\n"
     "  --level N            play level N (0-based) of the main list at once; opens CoreGame unless\n"
     "                       --scene names another scene (in CoreGame without it: the player's level)\n"
+    "  --dev                offer the developer options: a DEV button opens a panel that edits the\n"
+    "                       player's values and starts a level; the S key saves a screenshot into\n"
+    "                       the data folder's Screenshots\n"
     "  --help               this text\n";
 
 std::string DefaultDataDir() {
@@ -59,6 +62,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     const char* v = nullptr;
     if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--dev") {
+      o.dev = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else if (flag == "--data-dir" || flag == "--screenshot" || flag == "--input" || flag == "--assets") {

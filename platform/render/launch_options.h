@@ -16,6 +16,7 @@ struct LaunchOptions {
   std::string scene;  // empty: the scene at build index 0
   int level = -1;     // the core game's level (0-based) to play; -1: the player's current one
   std::string server;  // empty: the configured game server
+  bool dev = false;  // offer the developer options panel and tools
   bool help = false;
   int targetFrameRate = 60;
 };

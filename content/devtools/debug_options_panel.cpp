@@ -1,0 +1,156 @@
+#include "content/devtools/debug_options_panel.h"
+
+#include <string>
+
+#include "content/devtools/back_up_tast.h"
+#include "content/devtools/screenshot_capturer.h"
+#include "content/ui/ui_kit.h"
+#include "foundation/devtools/tst_lucky.h"
+#include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/world.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kRowHeight = 115;
+constexpr float kFirstRowY = 690;
+constexpr int kSteps[] = {-10, -1, 1, 10};
+
+engine::Text* AddLabel(GameObject* parent, const std::string& name, Vec2 offset, Vec2 size,
+                       const std::string& text, engine::TextAnchor alignment) {
+  engine::Text* label = ui::AddText(ui::Child(name, parent, offset, size), text, 40, ui::kTitleColor);
+  label->alignment = alignment;
+  label->direction = engine::TextDirection::AsGiven;
+  return label;
+}
+
+std::string StepLabel(int step) {
+  return (step > 0 ? "+" : "") + std::to_string(step);
+}
+
+}  // namespace
+
+DebugOptionsPanel* DebugOptionsPanel::Install(bool dev) {
+  if (!dev) return nullptr;
+  if (DebugOptionsPanel* existing = Find()) return existing;
+  DebugOptionsPanel* panel = nullptr;
+  GameObject* root = engine::Instantiate(
+      [&panel](GameObject& root) {
+        ui::MakeScreenCanvas(root, kSortingOrder);
+        panel = root.AddComponent<DebugOptionsPanel>();
+        panel->Build();
+        root.AddComponent<ScreenshotCapturer>();
+      },
+      nullptr, kObjectName);
+  engine::DontDestroyOnLoad(root);
+  return panel;
+}
+
+DebugOptionsPanel* DebugOptionsPanel::Find() {
+  engine::World* world = engine::World::TryCurrent();
+  if (!world) return nullptr;
+  for (const auto& root : world->scenes().PersistentScene().rootObjects())
+    if (root->name == kObjectName)
+      if (auto* panel = root->GetComponent<DebugOptionsPanel>()) return panel;
+  return nullptr;
+}
+
+void DebugOptionsPanel::Build() {
+  GameObject* root = &gameObject();
+  GameObject* panel = ui::Fill("Panel", root);
+  _panel = panel;
+  // The backdrop takes every touch, so nothing under the open panel reacts.
+  auto* backdrop = panel->AddComponent<engine::Image>();
+  backdrop->color = engine::Color{0, 0, 0, 0.6f};
+  GameObject* box = ui::Child("Box", panel, {0, 90}, {1020, 1560});
+  ui::AddImage(box, "ui/panel", engine::Color::Hex(0xF3E6CC));
+  AddLabel(box, "Title", {0, 720}, {900, 100}, "Developer options", engine::TextAnchor::MiddleCenter);
+
+  auto rowY = [](int row) { return kFirstRowY - row * kRowHeight - 90; };
+  int row = 0;
+  for (const DeveloperOptions::Option& option : DeveloperOptions::Options()) {
+    GameObject* line = ui::Child(option.name, box, {0, rowY(row++)}, {1000, kRowHeight});
+    AddLabel(line, "Name", {-300, 0}, {380, 100}, option.name, engine::TextAnchor::MiddleLeft);
+    engine::Text* value = AddLabel(line, "Value", {-60, 0}, {120, 100}, "0", engine::TextAnchor::MiddleRight);
+    _rows.push_back({&option, value});
+    float x = 80;
+    for (int step : kSteps) {
+      auto button = ui::AddButton("Step" + StepLabel(step), line, {x, 0}, {110, 90}, StepLabel(step), true);
+      const DeveloperOptions::Option* asked = &option;
+      button.button->onClick.AddListener([this, asked, step] { Step(*asked, step); });
+      x += 120;
+    }
+  }
+
+  GameObject* lucky = ui::Child("LuckyPlant", box, {0, rowY(row++)}, {1000, kRowHeight});
+  AddLabel(lucky, "Name", {-300, 0}, {380, 100}, "LuckyPlantNumber", engine::TextAnchor::MiddleLeft);
+  _luckyValue = AddLabel(lucky, "Value", {-60, 0}, {120, 100}, "0", engine::TextAnchor::MiddleRight);
+  auto* luckyTest = lucky->AddComponent<foundation::tstLucky>();
+  luckyTest->changeButton = ui::AddButton("Change", lucky, {200, 0}, {230, 90}, "+1", true).button;
+
+  GameObject* backup = ui::Child("Backup", box, {0, rowY(row++)}, {1000, kRowHeight});
+  auto* backupTest = backup->AddComponent<BackUpTast>();
+  backupTest->test = ui::AddButton("Upload", backup, {-330, 0}, {300, 90}, "Backup").button;
+  backupTest->test2 = ui::AddButton("Download", backup, {0, 0}, {300, 90}, "Download").button;
+  backupTest->test3 = ui::AddButton("Restore", backup, {330, 0}, {300, 90}, "Restore").button;
+
+  GameObject* actions = ui::Child("Actions", box, {0, rowY(row++)}, {1000, kRowHeight});
+  ui::AddButton("PlayGame", actions, {-170, 0}, {420, 100}, "PlayGame").button->onClick.AddListener([this] {
+    Close();
+    DeveloperOptions::PlayGame();
+  });
+  ui::AddButton("Close", actions, {260, 0}, {300, 100}, "Close", true).button->onClick.AddListener([this] {
+    Close();
+  });
+  panel->SetActive(false);
+
+  // Drawn last, so it stays reachable over the open panel.
+  ui::AddButton("DevButton", root, {-455, 915}, {150, 80}, "DEV").button->onClick.AddListener([this] {
+    Toggle();
+  });
+}
+
+bool DebugOptionsPanel::IsOpen() const {
+  GameObject* panel = _panel.Get();
+  return panel && panel->activeSelf();
+}
+
+void DebugOptionsPanel::Open() {
+  GameObject* panel = _panel.Get();
+  if (!panel || panel->activeSelf()) return;
+  panel->SetActive(true);
+  ShowValues();
+}
+
+void DebugOptionsPanel::Close() {
+  if (GameObject* panel = _panel.Get()) panel->SetActive(false);
+}
+
+void DebugOptionsPanel::Step(const DeveloperOptions::Option& option, int delta) {
+  DeveloperOptions::Write(option, DeveloperOptions::Read(option) + delta);
+  ShowValues();
+}
+
+void DebugOptionsPanel::Update() {
+  // The game changes these values too while the panel is open (a level won behind it, a restore).
+  if (IsOpen()) ShowValues();
+}
+
+void DebugOptionsPanel::ShowValues() {
+  for (Row& row : _rows)
+    if (engine::Text* value = row.value.Get())
+      value->text = std::to_string(DeveloperOptions::Read(*row.option));
+  if (engine::Text* value = _luckyValue.Get())
+    value->text =
+        std::to_string(engine::World::Current().prefs().GetInt(foundation::tstLucky::LuckyPlantNumberKey, 0));
+}
+
+}  // namespace content

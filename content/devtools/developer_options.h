@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+// What the developer options panel edits: the player's values exactly as the preferences store holds
+// them. Reads and writes go straight to the store (absent reads as 0): no key is registered for the
+// cloud copy, nothing is flushed and no player-data notification is raised, so a value set here shows
+// wherever the game next reads it and is never uploaded as the player's own.
+class DeveloperOptions {
+ public:
+  struct Option {
+    const char* name;
+    const char* key;
+  };
+  // In the order the panel lists them.
+  static const std::vector<Option>& Options();
+  // Null for a name that is not an option.
+  static const Option* Find(std::string_view name);
+
+  static int Read(const Option& option);
+  // ActiveRoom then loads the main menu alone, so that it is built for the room just set.
+  static void Write(const Option& option, int value);
+
+  // Plays the player's current level (PlayerScore): loads CoreGame alone.
+  static void PlayGame();
+};
+
+}  // namespace content
