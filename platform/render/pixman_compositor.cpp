@@ -104,7 +104,8 @@ void CompositePicture(pixman_image_t* target, pixman_image_t* picture, pixman_im
 }  // namespace
 
 bool PixmanCompositor::ScaledKey::operator<(const ScaledKey& o) const {
-  return std::tie(texture, x, y, w, h, toW, toH) < std::tie(o.texture, o.x, o.y, o.w, o.h, o.toW, o.toH);
+  return std::tie(texture, x, y, w, h, toW, toH, tint) <
+         std::tie(o.texture, o.x, o.y, o.w, o.h, o.toW, o.toH, o.tint);
 }
 
 namespace {
@@ -140,12 +141,43 @@ void Resample(const DrawCommand& cmd, int toW, int toH, uint32_t* out) {
   pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, toW, toH);
 }
 
+uint64_t Packed(const pixman_color_t& c) {
+  return (uint64_t{c.alpha} << 48) | (uint64_t{c.red} << 32) | (uint64_t{c.green} << 16) | c.blue;
+}
+
+// The picture at toW × toH into `out`, each channel multiplied by `tint` when given: the same
+// arithmetic as tinting at draw time (a component-alpha mask), so a kept copy looks the same.
+void MakeCopy(const DrawCommand& cmd, int toW, int toH, const pixman_color_t* tint, uint32_t* out) {
+  const bool sameSize = toW == cmd.region.width && toH == cmd.region.height;
+  if (!tint) {
+    Resample(cmd, toW, toH, out);
+    return;
+  }
+  const engine::Texture& tex = *cmd.texture;
+  std::vector<uint32_t> resized;
+  ImageRef source;
+  if (sameSize) {
+    auto* first = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width +
+                  cmd.region.x;
+    source = ImageRef(pixman_image_create_bits(PIXMAN_a8r8g8b8, toW, toH, first, tex.width * 4));
+  } else {
+    resized.resize(static_cast<size_t>(toW) * toH);
+    Resample(cmd, toW, toH, resized.data());
+    source = ImageRef(pixman_image_create_bits(PIXMAN_a8r8g8b8, toW, toH, resized.data(), toW * 4));
+  }
+  ImageRef dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, toW, toH, out, toW * 4));
+  ImageRef mask(pixman_image_create_solid_fill(tint));
+  pixman_image_set_component_alpha(mask.image, 1);
+  pixman_image_composite32(PIXMAN_OP_SRC, source.image, mask.image, dst.image, 0, 0, 0, 0, 0, 0, toW, toH);
+}
+
 }  // namespace
 
-const uint32_t* PixmanCompositor::Resampled(const DrawCommand& cmd, int toW, int toH,
-                                            std::vector<uint32_t>& scratch) {
+const uint32_t* PixmanCompositor::Prepared(const DrawCommand& cmd, int toW, int toH, bool tinted,
+                                           std::vector<uint32_t>& scratch) {
+  const pixman_color_t tint = Premultiplied(cmd.color);
   const ScaledKey key{cmd.texture.get(), cmd.region.x, cmd.region.y, cmd.region.width,
-                      cmd.region.height, toW,          toH};
+                      cmd.region.height, toW,          toH,          tinted ? Packed(tint) : kUntinted};
   auto it = _scaled.find(key);
   if (it != _scaled.end() && it->second.owner.lock() != cmd.texture) {
     _scaledPixels -= it->second.pixels.size();
@@ -156,18 +188,18 @@ const uint32_t* PixmanCompositor::Resampled(const DrawCommand& cmd, int toW, int
     it->second.lastUsed = _frame;
     return it->second.pixels.data();
   }
-  // A size seen once (a picture being scaled by an animation) is resampled for this draw only; one seen
-  // again this frame or the last is kept.
+  // A size or tint seen once (a picture being scaled or recoloured by an animation) is made for this
+  // draw only; one seen again this frame or the last is kept.
   const bool again = it != _scaled.end() && it->second.lastUsed >= _frame - 1;
   if (!again) {
     if (it == _scaled.end()) it = _scaled.emplace(key, Scaled{cmd.texture, {}, _frame}).first;
     it->second.lastUsed = _frame;
     scratch.resize(static_cast<size_t>(toW) * toH);
-    Resample(cmd, toW, toH, scratch.data());
+    MakeCopy(cmd, toW, toH, tinted ? &tint : nullptr, scratch.data());
     return scratch.data();
   }
   it->second.pixels.resize(static_cast<size_t>(toW) * toH);
-  Resample(cmd, toW, toH, it->second.pixels.data());
+  MakeCopy(cmd, toW, toH, tinted ? &tint : nullptr, it->second.pixels.data());
   _scaledPixels += it->second.pixels.size();
   it->second.lastUsed = _frame;
   return it->second.pixels.data();
@@ -215,19 +247,23 @@ void PixmanCompositor::Draw(pixman_image_t* target, const DrawCommand& cmd) {
       if (box.empty()) return;
       const engine::Texture& tex = *cmd.texture;
       const bool sameSize = full.width == cmd.region.width && full.height == cmd.region.height;
+      // A fade alone (white at partial alpha) stays a single pass through a solid mask; a colour is
+      // baked into the copy.
+      const bool tinted = cmd.color.r < 1 || cmd.color.g < 1 || cmd.color.b < 1;
       uint32_t* pixels;
       int stride;
       std::vector<uint32_t> scratch;
-      if (sameSize) {
+      if (sameSize && !tinted) {
         pixels = const_cast<uint32_t*>(tex.pixels.data()) + static_cast<size_t>(cmd.region.y) * tex.width +
                  cmd.region.x;
         stride = tex.width * 4;
       } else {
-        pixels = const_cast<uint32_t*>(Resampled(cmd, full.width, full.height, scratch));
+        pixels = const_cast<uint32_t*>(Prepared(cmd, full.width, full.height, tinted, scratch));
         stride = full.width * 4;
       }
       ImageRef view(pixman_image_create_bits(PIXMAN_a8r8g8b8, full.width, full.height, pixels, stride));
-      CompositePicture(target, view.image, nullptr, box, box.x - full.x, box.y - full.y, cmd.color);
+      CompositePicture(target, view.image, nullptr, box, box.x - full.x, box.y - full.y,
+                       tinted ? engine::Color::White() : cmd.color);
       return;
     }
   } else {

@@ -14,10 +14,12 @@ namespace platform {
 
 // Software drawing with pixman: draw commands composited, over, onto an a8r8g8b8 surface.
 //
-// Straight (unrotated) pictures land on whole pixels. One drawn at another size than its own is
-// resampled, and the copy kept while it is drawn at that size from frame to frame, since scaling on
-// every frame costs several times more than copying (pictures are treated as immutable). Sizes that
-// change every frame (a scale animation) are resampled each time and not kept.
+// Straight (unrotated) pictures land on whole pixels. One drawn at another size than its own, or with
+// a coloured tint, is resampled and tinted into a copy, and the copy kept while it is drawn so from
+// frame to frame, since scaling or tinting on every frame costs several times more than copying
+// (pictures are treated as immutable). A board of covered tiles draws hundreds of tinted pictures a
+// frame, but only a handful of different ones. Sizes and tints that change every frame (a scale or
+// colour animation) are made afresh each time and not kept.
 class PixmanCompositor {
  public:
   PixmanCompositor() = default;
@@ -40,9 +42,13 @@ class PixmanCompositor {
   struct ScaledKey {
     const engine::Texture* texture;
     int x, y, w, h, toW, toH;
+    uint64_t tint;  // premultiplied 16-bit channels; kUntinted for none
     bool operator<(const ScaledKey& o) const;
   };
-  const uint32_t* Resampled(const DrawCommand& cmd, int toW, int toH, std::vector<uint32_t>& scratch);
+  static constexpr uint64_t kUntinted = ~uint64_t{0};
+  // The command's picture at toW × toH, multiplied by its colour when `tinted`.
+  const uint32_t* Prepared(const DrawCommand& cmd, int toW, int toH, bool tinted,
+                           std::vector<uint32_t>& scratch);
   std::map<ScaledKey, Scaled> _scaled;
   size_t _scaledPixels = 0;
   int64_t _frame = 0;

@@ -210,6 +210,35 @@ TEST_F(RenderTest, StretchedPictureIsResampledOnceAndForgottenWithItsPicture) {
   EXPECT_EQ(r.compositor().resampledCopies(), 1u);
 }
 
+// Covered tiles draw the same few tinted pictures by the hundred: the tinted copy is kept, and a new
+// tint never shows the old one.
+TEST_F(RenderTest, TintedPictureIsKeptPerTintAndNeverShowsAStaleOne) {
+  Image* img = AddImage("img", {0, 0, 540, 960}, {0.5f, 0.5f, 0.5f, 1});
+  img->sprite = MakeSprite(MakeTexture(54, 96, kWhite));  // its own size on a 108 × 192 surface
+  Image* half = AddImage("half", {540, 0, 540, 960}, {0, 1, 0, 0.5f});
+  half->sprite = MakeSprite(MakeTexture(16, 16, kWhite));
+  OffscreenRenderer r(108, 192);
+  for (int i = 0; i < 3; ++i) Draw(r);
+  EXPECT_EQ(r.compositor().resampledCopies(), 2u);
+  uint32_t p = r.surface().Pixel(20, 150);
+  EXPECT_NEAR(R(p), 0x80, 1);
+  EXPECT_NEAR(G(p), 0x80, 1);
+  EXPECT_NEAR(B(p), 0x80, 1);
+  p = r.surface().Pixel(80, 150);
+  EXPECT_NEAR(R(p), 0, 1) << "half a green over black";
+  EXPECT_NEAR(G(p), 0x80, 1);
+  img->color = {1, 0, 0, 1};
+  EXPECT_EQ(Draw(r).Pixel(20, 150), kRed);
+  img->color = Color::White();
+  EXPECT_EQ(Draw(r).Pixel(20, 150), kWhite);
+  // A tint that changes every frame is made for each frame and not kept.
+  for (int i = 1; i <= 10; ++i) {
+    img->color = {1, 1 - i * 0.05f, 1, 1};
+    EXPECT_NEAR(G(Draw(r).Pixel(20, 150)), std::lround((1 - i * 0.05f) * 255), 1);
+  }
+  EXPECT_LE(r.compositor().resampledCopies(), 2u);
+}
+
 TEST_F(RenderTest, RawImageShowsItsUvRect) {
   // Quadrants: top-left red, top-right green, bottom-left blue, bottom-right white.
   auto* raw = Place("raw", {0, 0, 1080, 1920})->AddComponent<RawImage>();
