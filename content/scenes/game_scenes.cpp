@@ -2,6 +2,7 @@
 
 #include "content/core_game/base_tile_template.h"
 #include "content/core_game/level_end_popup_templates.h"
+#include "content/core_game/powerup_popup_templates.h"
 #include "content/effects/effect_templates.h"
 #include "content/hearts/heart_view_template.h"
 #include "content/loading/loading_screen_template.h"
@@ -34,6 +35,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterEffectTemplates(world.assets());
   RegisterVideoTemplates(world.assets());
   RegisterLevelEndPopupTemplates(world.assets());
+  RegisterPowerupPopupTemplates(world.assets());
   RegisterRewardTemplates(world.assets());
   RegisterHeartViewTemplate(world.assets());
   RegisterGameScenes(world.scenes());

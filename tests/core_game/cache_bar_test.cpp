@@ -95,9 +95,10 @@ TEST_F(CacheBarTest, TheBarsAreSizedToTheLevel) {
   level.CachedTileBarSize = 9;
   Play(level);
   h.Step();
-  // The tile bar is as wide as the cache bar's columns, the cache bar as the losing count.
+  // The tile bar is as wide as the cache bar's columns, the cache bar as the losing count, which every
+  // level starts at seven whatever its own.
   EXPECT_FLOAT_EQ(h.Find("CoreGameCanvas/TileBar/Backing")->transform().size().x, 9 * 119);
-  EXPECT_FLOAT_EQ(h.Find("CoreGameCanvas/CacheBar/Backing")->transform().size().x, 6 * 119);
+  EXPECT_FLOAT_EQ(h.Find("CoreGameCanvas/CacheBar/Backing")->transform().size().x, 7 * 119);
 }
 
 }  // namespace

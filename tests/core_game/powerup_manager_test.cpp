@@ -16,7 +16,7 @@ using namespace core_game;
 using namespace core_game::testing_support;
 using foundation::CoreGameContainer;
 
-constexpr TileType A = TileType::Cup, B = TileType::Jar, C = TileType::Crown;
+constexpr TileType A = TileType::Cup, B = TileType::Jar, C = TileType::Crown, D = TileType::Moon;
 
 template <class T>
 engine::Task<> StoreResult(engine::Task<T> task, std::optional<T>* out) {
@@ -105,12 +105,10 @@ TEST_F(PowerupManagerTest, OnABoardWithNoPlacedTileTheHookMovesNothing) {
 }
 
 TEST_F(PowerupManagerTest, TheMagnetCompletesTheLastGroupParkedTilesFirstAndOnlyTheLastTapTestsForALoss) {
-  // Six slots: the bar [B B C C A] is one tile short of full, so the first drawn A fills it; only the
-  // second may run the lose test, and by then the set of A has matched.
-  LevelConfig level = FreeTiles({A, A, B, B, B, C, C, C, A});
-  level.TileBarSize = 6;
-  Play(level);
-  TapAndSettle({2, 3, 5, 6, 0});
+  // The bar [B B C C D A] is one tile short of full, so the first drawn A fills it; only the second
+  // may run the lose test, and by then the set of A has matched.
+  Play(FreeTiles({A, A, B, B, B, C, C, C, A, D, D, D}));
+  TapAndSettle({2, 3, 5, 6, 9, 0});
   ASSERT_TRUE(Board().CacheTile(FreeTile(8)));
   h.RunFor(0.5);
 
@@ -129,7 +127,7 @@ TEST_F(PowerupManagerTest, TheMagnetCompletesTheLastGroupParkedTilesFirstAndOnly
   EXPECT_EQ(drawn, (std::vector<int>{8, 1}));
   EXPECT_EQ(mode->losses, 0);
   for (int i : {0, 1, 8}) EXPECT_EQ(FreeState(i), TileState::Matched) << i;
-  EXPECT_EQ(Bar().GetTileBarMemberCount(), 4);
+  EXPECT_EQ(Bar().GetTileBarMemberCount(), 5);
 }
 
 TEST_F(PowerupManagerTest, OnAnEmptyBarTheMagnetDrawsAWholeSetOfOneTypeInPlay) {

@@ -91,9 +91,9 @@ class FillTest : public TileBarTest, public ::testing::WithParamInterface<FillCa
 
 TEST_P(FillTest, TheLoseTestCountsTheBarAfterTheMatch) {
   const FillCase& c = GetParam();
-  LevelConfig level = FreeTiles({A, A, A, B, B, C, D, E, F});
-  level.TileBarSize = c.tileBarSize;
-  Play(level);
+  Play(FreeTiles({A, A, A, B, B, C, D, E, F}));
+  // Every level starts with seven slots; the plus one widens the bar of the level being played.
+  CoreGameContainer::ActiveLevelConfig()->TileBarSize = c.tileBarSize;
   TapAndSettle(c.taps);
   EXPECT_EQ(mode->losses, c.losses);
 }

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core_game/cache_bar/cache_tile_manager.h"
+#include "core_game/model/level_config.h"
+#include "core_game/popups/powerup_purchase_popup.h"
+#include "core_game/popups/shop_popup.h"
+#include "core_game/powerups/plus_one_view.h"
+#include "core_game/powerups/power_up_handler.h"
+#include "core_game/powerups/powerup_purchase_config.h"
+#include "core_game/tile_bar/tile_bar_manager.h"
+#include "foundation/clock/time_manager.h"
+#include "foundation/clock/time_tracking_controller.h"
+#include "foundation/player_data/data_manager.h"
+#include "foundation/popups/popup_management_controller.h"
+#include "foundation/popups/popup_manager.h"
+#include "foundation/popups/popup_previewer.h"
+#include "foundation/prefs/pref_manager.h"
+#include "foundation/timers/timer_manager.h"
+#include "foundation/utils/localization_utils.h"
+#include "foundation/utils/time_span_wrapper.h"
+#include "platform/engine/event_system.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/raw_image.h"
+#include "platform/engine/ui/text.h"
+#include "tests/core_game/core_game_scene_fixture.h"
+
+namespace {
+using namespace core_game;
+using namespace core_game::testing_support;
+using foundation::CoreGameContainer;
+using foundation::MainContainer;
+
+constexpr TileType A = TileType::Cup, B = TileType::Jar, C = TileType::Crown;
+
+// The core-game scene with the boot scene's popup display and clock, and a player who starts each
+// test with three of every powerup, past every powerup's start level.
+class PowerUpHandlerTest : public CoreGameSceneTest {
+ protected:
+  void SetUp() override {
+    foundation::PrefManager::ResetForTests();
+    content::RegisterGameContent(h.world());
+    h.world().scenes().Register("TestBoot", 9, [](engine::Scene&) {
+      engine::GameObject* display = engine::GameObject::Create("PopupDisplay");
+      display->AddComponent<foundation::PopupPreviewer>();
+      display->AddComponent<foundation::PopupManagementController>();
+      display->AddComponent<foundation::TimeTrackingController>();
+      engine::DontDestroyOnLoad(display);
+    });
+    h.world().scenes().LoadScene("TestBoot");
+    h.Step();
+    MainContainer::TimerManager()->Init();
+    // Past the shipped start levels of all four powerups.
+    Data().SetPlayerScore(20);
+    SetCounts(3);
+  }
+  void TearDown() override { foundation::PrefManager::ResetForTests(); }
+
+  foundation::DataManager& Data() const {
+    auto& data = *MainContainer::DataManager();
+    data.Initialize();
+    return data;
+  }
+  void SetCounts(int count) {
+    Data().SetPlayerCacheFromBarPowerup(count);
+    Data().SetPlayerCacheFromGamePowerup(count);
+    Data().SetPlayerMagnetPowerup(count);
+    Data().SetPlayerPlusOnePowerup(count);
+  }
+  PowerUpHandler& Handler() const {
+    return *h.Find("CoreGameCanvas/PowerupButtons/PowerUpHandler")->GetComponent<PowerUpHandler>();
+  }
+  void Press(const engine::Ref<engine::Button>& button) {
+    ASSERT_NE(button.Get(), nullptr);
+    engine::testkit::Tap(h, *button.Get());
+    h.Step();
+  }
+  void TapAndSettle(const std::vector<int>& tiles) {
+    for (int i : tiles) {
+      TapFree(i);
+      h.RunFor(0.7);
+    }
+  }
+  TileState FreeState(int i) const { return State(FreeCell(i).x, FreeCell(i).y); }
+  TileBarManager& Bar() const { return *CoreGameContainer::TileBarManager(); }
+  int TileBarSize() const { return CoreGameContainer::ActiveLevelConfig()->TileBarSize; }
+  static std::string Persian(int value) {
+    return foundation::LocalizationUtils::ToPersianNumbers(std::to_string(value));
+  }
+  template <class T>
+  T* Active() {
+    engine::GameObject* popup = MainContainer::PopupManager()->GetAtivePopup();
+    return popup ? popup->GetComponent<T>() : nullptr;
+  }
+  void Settle() { h.RunFor(1.0); }
+};
+
+struct TakeBackCase {
+  const char* name;
+  int cacheFromBarSize;
+  std::vector<int> taps;  // into A A B B C C
+  std::vector<int> parked;
+  int countAfter;
+};
+
+class TakeBackTest : public PowerUpHandlerTest, public ::testing::WithParamInterface<TakeBackCase> {};
+
+TEST_P(TakeBackTest, TakesTheLastTilesBackAndIsChargedOnlyWhenTheBarHadThemAll) {
+  const TakeBackCase& c = GetParam();
+  LevelConfig level = FreeTiles({A, A, B, B, C, C});
+  level.CacheFromBarSize = c.cacheFromBarSize;
+  Play(level);
+  TapAndSettle(c.taps);
+  Press(Handler().cacheFromBarBtn);
+  h.RunFor(0.5);
+  for (int i = 0; i < 6; ++i) {
+    const bool parked = std::find(c.parked.begin(), c.parked.end(), i) != c.parked.end();
+    EXPECT_EQ(FreeState(i) == TileState::Cached, parked) << i;
+    if (parked) {
+      EXPECT_TRUE(Tile(FreeCell(i).x, FreeCell(i).y)->GetTileActiveness()) << i;
+    }
+  }
+  EXPECT_EQ(Data().PlayerCacheFromBarPowerup(), c.countAfter);
+  EXPECT_EQ(Handler().cacheFromBarNumberText->text, Persian(c.countAfter));
+  EXPECT_FALSE(Handler().IsBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(PowerUpHandler, TakeBackTest,
+                         ::testing::Values(TakeBackCase{"TwoAskedOneInTheBar", 2, {0}, {0}, 3},
+                                           TakeBackCase{"OneAskedFromAAB", 1, {0, 1, 2}, {2}, 2},
+                                           TakeBackCase{"TwoAskedFromAAB", 2, {0, 1, 2}, {1, 2}, 2},
+                                           TakeBackCase{"EmptyBar", 1, {}, {}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PowerUpHandlerTest, AHookOrMagnetThatMovesNothingCostsNothing) {
+  Play(FreeTiles({A, A, A}));
+  TapAndSettle({0, 1, 2});
+  Press(Handler().cacheFromGameBtn);
+  h.RunFor(2);
+  Press(Handler().magnetFromGameBtn);
+  h.RunFor(2);
+  EXPECT_EQ(Data().PlayerCacheFromGamePowerup(), 3);
+  EXPECT_EQ(Data().PlayerMagnetPowerup(), 3);
+  EXPECT_FALSE(Handler().IsBusy());
+}
+
+TEST_F(PowerUpHandlerTest, EveryPressIsIgnoredWhileTheHookFlies) {
+  Play(FreeTiles({A, A, A, B, B, B, C, C, C}));
+  TapAndSettle({0});
+  Press(Handler().cacheFromGameBtn);
+  ASSERT_TRUE(Handler().IsBusy());
+  Press(Handler().cacheFromBarBtn);
+  Press(Handler().magnetFromGameBtn);
+  Press(Handler().plusOneBtn);
+  Press(Handler().cacheFromGameBtn);
+  EXPECT_EQ(FreeState(0), TileState::Collected) << "the take-back did not act";
+  EXPECT_EQ(TileBarSize(), 7);
+  h.RunFor(3);
+  EXPECT_FALSE(Handler().IsBusy());
+  // One hook of three tiles: the last three placed, one press charged.
+  for (int i : {6, 7, 8}) EXPECT_EQ(FreeState(i), TileState::Cached) << i;
+  EXPECT_EQ(FreeState(5), TileState::PlacedInGame);
+  EXPECT_EQ(Data().PlayerCacheFromGamePowerup(), 2);
+  EXPECT_EQ(Data().PlayerCacheFromBarPowerup(), 3);
+  EXPECT_EQ(Data().PlayerMagnetPowerup(), 3);
+  EXPECT_EQ(Data().PlayerPlusOnePowerup(), 3);
+  EXPECT_EQ(Handler().cacheFromGameNumberText->text, Persian(2));
+
+  Press(Handler().cacheFromBarBtn);
+  EXPECT_EQ(FreeState(0), TileState::Cached) << "pressed once the hook is over";
+}
+
+TEST_F(PowerUpHandlerTest, PressesAreIgnoredDuringTheMagnetAndTheHalfSecondAfterIt) {
+  Play(FreeTiles({A, A, A, B, B, B}));
+  TapAndSettle({0, 3});
+  Press(Handler().magnetFromGameBtn);
+  Press(Handler().cacheFromBarBtn);
+  for (int frame = 0; frame < 300 && Data().PlayerMagnetPowerup() == 3; ++frame) h.Step();
+  ASSERT_EQ(Data().PlayerMagnetPowerup(), 2);
+  for (int i : {3, 4, 5}) EXPECT_EQ(FreeState(i), TileState::Matched) << i;
+  // The set of B has gone; the half-second after the magnet still holds every button.
+  Press(Handler().cacheFromBarBtn);
+  Press(Handler().cacheFromGameBtn);
+  EXPECT_EQ(FreeState(0), TileState::Collected);
+  EXPECT_EQ(Data().PlayerCacheFromBarPowerup(), 3);
+  EXPECT_EQ(Data().PlayerCacheFromGamePowerup(), 3);
+  h.RunFor(0.5);
+  EXPECT_FALSE(Handler().IsBusy());
+  Press(Handler().cacheFromBarBtn);
+  EXPECT_EQ(FreeState(0), TileState::Cached);
+  EXPECT_EQ(Data().PlayerCacheFromBarPowerup(), 2);
+}
+
+TEST_F(PowerUpHandlerTest, PlusOneGivesAnEighthSlotForTheRestOfTheLevelOnce) {
+  Play(FreeTiles({A, B, C, TileType::Moon, TileType::Sun, TileType::Star, TileType::Ring, TileType::Pearl,
+                  TileType::Bucket}));
+  std::shared_ptr<LevelConfig> level = CoreGameContainer::ActiveLevelConfig();
+  EXPECT_EQ(level->TileBarSize, 7);
+  Press(Handler().plusOneBtn);
+  Press(Handler().plusOneBtn);
+  EXPECT_EQ(level->TileBarSize, 8);
+  EXPECT_EQ(Data().PlayerPlusOnePowerup(), 2) << "one use a level";
+  EXPECT_EQ(Handler().plusOneNumberText->text, Persian(2));
+  h.RunFor(0.6);
+  EXPECT_FLOAT_EQ(Handler().plusOneBtn->transform().localScale.x, 0);
+  EXPECT_FALSE(Handler().PlusOneHasPressHandling());
+
+  TapAndSettle({0, 1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(mode->losses, 0) << "seven tiles in an eight-slot bar";
+  TapAndSettle({7});
+  EXPECT_EQ(mode->losses, 1);
+  EXPECT_EQ(level->TileBarSize, 8);
+
+  // Leaving the level gives the level its seven slots back.
+  h.world().scenes().LoadScene("TestBoot");
+  h.Frames(2);
+  EXPECT_EQ(level->TileBarSize, 7);
+}
+
+TEST_F(PowerUpHandlerTest, AnUnlimitedWindowWidensTheBarUntilItEndsThenThePlusOneWorksAgain) {
+  const int64_t now = MainContainer::TimeManager()->GetEpochTime();
+  Data().SetUnlimitedPlusOneTime(now + 5 * foundation::TimeSpan::TicksPerSecond);
+  Play(FreeTiles({A, A, A}));
+  PlusOneView& view = *Handler().plusOneView.Get();
+  EXPECT_TRUE(view.HasUnlimitedPlusOne());
+  EXPECT_EQ(TileBarSize(), 8);
+  EXPECT_FALSE(Handler().PlusOneHasPressHandling());
+  Press(Handler().plusOneBtn);
+  EXPECT_EQ(Data().PlayerPlusOnePowerup(), 3);
+  h.RunFor(4);
+  EXPECT_FLOAT_EQ(view.unlimitedParent->localScale.x, 0) << "the badge gave way";
+  EXPECT_FLOAT_EQ(view.timerText->transform().localScale.x, 1) << "to the count-down";
+  EXPECT_FALSE(view.timerText->text.empty());
+
+  h.RunFor(2.5);
+  EXPECT_EQ(TileBarSize(), 7);
+  h.RunFor(1.2);
+  EXPECT_FLOAT_EQ(Handler().plusOneBtn->transform().localScale.x, 1);
+  EXPECT_TRUE(Handler().PlusOneHasPressHandling());
+  Press(Handler().plusOneBtn);
+  EXPECT_EQ(TileBarSize(), 8);
+  EXPECT_EQ(Data().PlayerPlusOnePowerup(), 2);
+}
+
+TEST_F(PowerUpHandlerTest, LeavingWithTheWindowPendingLeavesNoTimerBehind) {
+  const int64_t now = MainContainer::TimeManager()->GetEpochTime();
+  Data().SetUnlimitedPlusOneTime(now + 60 * foundation::TimeSpan::TicksPerSecond);
+  Play(FreeTiles({A, A, A}));
+  ASSERT_TRUE(MainContainer::TimerManager()->HasTimer(PlusOneView::kUnlimitedPlusOneTimer));
+  h.world().scenes().LoadScene("TestBoot");
+  h.Frames(2);
+  EXPECT_FALSE(MainContainer::TimerManager()->HasTimer(PlusOneView::kUnlimitedPlusOneTimer));
+}
+
+class PowerupPurchaseTest : public PowerUpHandlerTest {
+ protected:
+  int Price(PowerupType type) {
+    auto config = h.world().assets().Load<PowerupPurchaseConfig>(PowerupPurchasePopup::kConfigKey);
+    return config->PowerupPurchaseModels.at(type).Price;
+  }
+  PowerupPurchasePopup* Offer(const engine::Ref<engine::Button>& button) {
+    Press(button);
+    Settle();
+    return Active<PowerupPurchasePopup>();
+  }
+  void TapPopupButton(const engine::Ref<engine::Button>& button) {
+    engine::testkit::Tap(h, *button.Get());
+    h.Frames(2);
+  }
+};
+
+TEST_F(PowerupPurchaseTest, ExactlyThePriceBuysThreeAndThePowerupCanBeUsedAtOnce) {
+  const int price = Price(PowerupType::CacheFromBarPowerup);
+  Data().SetPlayerCacheFromBarPowerup(0);
+  Data().SetPlayerCoin(price);
+  Play(FreeTiles({A, A, A}));
+  TapAndSettle({0});
+  PowerupPurchasePopup* offer = Offer(Handler().cacheFromBarBtn);
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->Type(), PowerupType::CacheFromBarPowerup);
+  EXPECT_EQ(offer->costText->text, Persian(price));
+  EXPECT_EQ(offer->coinText->text, Persian(price));
+  EXPECT_NE(offer->powerupImage->texture, nullptr);
+  EXPECT_EQ(FreeState(0), TileState::Collected) << "an empty stock only offers";
+
+  // A second tap while the popup plays its exit buys nothing more.
+  TapPopupButton(offer->purchaseButton);
+  if (PowerupPurchasePopup* closing = Active<PowerupPurchasePopup>()) TapPopupButton(closing->purchaseButton);
+  Settle();
+  EXPECT_EQ(Data().PlayerCoin(), 0);
+  EXPECT_EQ(Data().PlayerCacheFromBarPowerup(), 3);
+  EXPECT_EQ(Handler().cacheFromBarNumberText->text, Persian(3));
+  EXPECT_EQ(Active<PowerupPurchasePopup>(), nullptr);
+
+  Press(Handler().cacheFromBarBtn);
+  EXPECT_EQ(FreeState(0), TileState::Cached);
+  EXPECT_EQ(Data().PlayerCacheFromBarPowerup(), 2);
+}
+
+TEST_F(PowerupPurchaseTest, TooFewCoinsLeadToTheShopAndTheSameOfferComesBack) {
+  const int price = Price(PowerupType::CacheFromGamePowerup);
+  Data().SetPlayerCacheFromGamePowerup(0);
+  Data().SetPlayerCoin(price - 1);
+  Play(FreeTiles({A, A, A}));
+  PowerupPurchasePopup* offer = Offer(Handler().cacheFromGameBtn);
+  ASSERT_NE(offer, nullptr);
+  TapPopupButton(offer->purchaseButton);
+  Settle();
+  auto* shop = Active<ShopPopup>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(foundation::PrefManager::LoadString("Shop_Entrnace_Type", ""), "PowerupBtn");
+  EXPECT_EQ(Data().PlayerCoin(), price - 1);
+  EXPECT_EQ(Data().PlayerCacheFromGamePowerup(), 0);
+
+  // Coins bought in the shop show on the offer that comes back after it.
+  Data().SetPlayerCoin(price + 50);
+  TapPopupButton(shop->closeButtons[0]);
+  Settle();
+  offer = Active<PowerupPurchasePopup>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->Type(), PowerupType::CacheFromGamePowerup);
+  EXPECT_EQ(offer->coinText->text, Persian(price + 50));
+  Data().SetPlayerCoin(price + 100);
+  EXPECT_EQ(offer->coinText->text, Persian(price + 100)) << "the coin text follows changes made elsewhere";
+  TapPopupButton(offer->purchaseButton);
+  Settle();
+  EXPECT_EQ(Data().PlayerCoin(), 100);
+  EXPECT_EQ(Data().PlayerCacheFromGamePowerup(), 3);
+  EXPECT_EQ(Handler().cacheFromGameNumberText->text, Persian(3));
+  EXPECT_EQ(Active<PowerupPurchasePopup>(), nullptr);
+}
+
+TEST_F(PowerupPurchaseTest, ClosingTheOfferBuysNothing) {
+  Data().SetPlayerMagnetPowerup(0);
+  Data().SetPlayerCoin(5000);
+  Play(FreeTiles({A, A, A}));
+  PowerupPurchasePopup* offer = Offer(Handler().magnetFromGameBtn);
+  ASSERT_NE(offer, nullptr);
+  TapPopupButton(offer->closeButtons[0]);
+  Settle();
+  EXPECT_EQ(Active<PowerupPurchasePopup>(), nullptr);
+  EXPECT_EQ(Data().PlayerCoin(), 5000);
+  EXPECT_EQ(Data().PlayerMagnetPowerup(), 0);
+}
+
+}  // namespace
