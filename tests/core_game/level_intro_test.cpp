@@ -224,5 +224,26 @@ TEST_F(LevelIntroTest, TilesArePlayableWhileOthersStillFall) {
   EXPECT_TRUE(engine::DOTween::IsTweening(&Tile(4, -4)->transform())) << "the others keep falling";
 }
 
+// A tap on a tile still settling takes it off its fall: it ends in the bar, not back on its cell. The
+// edge tile's fall under MiddleXFirst lasts 3.5 s, so it is nearly still at its lowest point (about
+// 2.7 s) and its fall would end long after the flight into the bar.
+TEST_F(LevelIntroTest, ATileTappedOnItsWayDownStaysInTheBar) {
+  LevelConfig level = testing_support::FreeTiles({TileType::Cup, TileType::Cup, TileType::Cup,
+                                                  TileType::Lotus, TileType::Lotus, TileType::Lotus,
+                                                  TileType::Wave, TileType::Wave, TileType::Wave});
+  level.initAnimationType = MiddleXFirstPlayer::kFullName;
+  PlayLevel(level);
+  const TileGridPosition edge = testing_support::FreeCell(8);
+  ASSERT_EQ(edge.x, 8);
+  h.RunFor(2.75, kDt);
+  TileHandler* tile = Tile(edge.x, edge.y);
+  ASSERT_TRUE(engine::DOTween::IsTweening(&tile->transform())) << "still landing";
+  TapTile(edge.x, edge.y);
+  h.RunFor(1.5, kDt);
+  EXPECT_EQ(State(edge.x, edge.y), TileState::Collected);
+  EXPECT_NE(tile->transform().parent(), Board().GetLayer(0));
+  EXPECT_NEAR(tile->transform().localPosition().y, 0, 1e-3) << "on the bar's line";
+}
+
 }  // namespace
 }  // namespace core_game
