@@ -1,5 +1,6 @@
 #include "content/devtools/debug_options_panel.h"
 
+#include <optional>
 #include <string>
 
 #include "content/devtools/back_up_tast.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/prefs.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
 
@@ -78,8 +80,12 @@ void DebugOptionsPanel::Build() {
   int row = 0;
   for (const DeveloperOptions::Option& option : DeveloperOptions::Options()) {
     GameObject* line = ui::Child(option.name, box, {0, rowY(row++)}, {1000, kRowHeight});
-    AddLabel(line, "Name", {-300, 0}, {380, 100}, option.name, engine::TextAnchor::MiddleLeft);
-    engine::Text* value = AddLabel(line, "Value", {-60, 0}, {120, 100}, "0", engine::TextAnchor::MiddleRight);
+    AddLabel(line, "Name", {-320, 0}, {340, 100}, option.name, engine::TextAnchor::MiddleLeft)->fontSize = 31;
+    engine::InputField* value = ui::AddInputField("Value", line, {-70, 0}, {150, 90}, "0",
+                                                  engine::InputField::ContentType::IntegerNumber);
+    value->characterLimit = 10;
+    const DeveloperOptions::Option* typedInto = &option;
+    value->onEndEdit.AddListener([this, typedInto](const std::string& typed) { Enter(*typedInto, typed); });
     _rows.push_back({&option, value});
     float x = 80;
     for (int step : kSteps) {
@@ -91,8 +97,9 @@ void DebugOptionsPanel::Build() {
   }
 
   GameObject* lucky = ui::Child("LuckyPlant", box, {0, rowY(row++)}, {1000, kRowHeight});
-  AddLabel(lucky, "Name", {-300, 0}, {380, 100}, "LuckyPlantNumber", engine::TextAnchor::MiddleLeft);
-  _luckyValue = AddLabel(lucky, "Value", {-60, 0}, {120, 100}, "0", engine::TextAnchor::MiddleRight);
+  AddLabel(lucky, "Name", {-320, 0}, {340, 100}, "LuckyPlantNumber", engine::TextAnchor::MiddleLeft)
+      ->fontSize = 31;
+  _luckyValue = AddLabel(lucky, "Value", {-70, 0}, {150, 100}, "0", engine::TextAnchor::MiddleCenter);
   auto* luckyTest = lucky->AddComponent<foundation::tstLucky>();
   luckyTest->changeButton = ui::AddButton("Change", lucky, {200, 0}, {230, 90}, "+1", true).button;
 
@@ -139,15 +146,33 @@ void DebugOptionsPanel::Step(const DeveloperOptions::Option& option, int delta) 
   ShowValues();
 }
 
+void DebugOptionsPanel::Enter(const DeveloperOptions::Option& option, const std::string& typed) {
+  // Anything that is not a number leaves the value as it was; the field then shows it again.
+  if (const std::optional<int> value = DeveloperOptions::ParseValue(typed))
+    DeveloperOptions::Write(option, *value);
+  ShowValues();
+}
+
 void DebugOptionsPanel::Update() {
   // The game changes these values too while the panel is open (a level won behind it, a restore).
   if (IsOpen()) ShowValues();
 }
 
 void DebugOptionsPanel::ShowValues() {
-  for (Row& row : _rows)
-    if (engine::Text* value = row.value.Get())
-      value->text = std::to_string(DeveloperOptions::Read(*row.option));
+  for (Row& row : _rows) {
+    engine::InputField* value = row.value.Get();
+    if (!value) continue;
+    const std::string stored = std::to_string(DeveloperOptions::Read(*row.option));
+    if (!value->isFocused()) {
+      row.editing = false;
+      value->SetTextWithoutNotify(stored);
+    } else if (!row.editing) {
+      // A new value is typed from scratch, with the old one shown behind it until the first digit.
+      row.editing = true;
+      value->SetTextWithoutNotify("");
+      if (engine::Text* placeholder = value->placeholder.Get()) placeholder->text = stored;
+    }
+  }
   if (engine::Text* value = _luckyValue.Get())
     value->text =
         std::to_string(engine::World::Current().prefs().GetInt(foundation::tstLucky::LuckyPlantNumberKey, 0));

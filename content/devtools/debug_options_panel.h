@@ -5,8 +5,9 @@
 #include "platform/engine/game_object.h"
 
 namespace engine {
+class InputField;
 class Text;
-}
+}  // namespace engine
 
 namespace content {
 
@@ -30,7 +31,7 @@ class DebugOptionsPanel : public engine::Component {
   void Toggle() { IsOpen() ? Close() : Open(); }
   bool IsOpen() const;
 
-  // Adds `delta` to an option as the steppers do.
+  // Adds `delta` to an option as the steppers do; typed values go through the row's field.
   void Step(const DeveloperOptions::Option& option, int delta);
 
  protected:
@@ -39,10 +40,12 @@ class DebugOptionsPanel : public engine::Component {
  private:
   struct Row {
     const DeveloperOptions::Option* option;
-    engine::Ref<engine::Text> value;
+    engine::Ref<engine::InputField> value;
+    bool editing = false;
   };
   void Build();
   void ShowValues();
+  void Enter(const DeveloperOptions::Option& option, const std::string& typed);
 
   engine::Ref<engine::GameObject> _panel;
   std::vector<Row> _rows;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ class DeveloperOptions {
   static int Read(const Option& option);
   // ActiveRoom then loads the main menu alone, so that it is built for the room just set.
   static void Write(const Option& option, int value);
+
+  // A value as typed into the panel, in Latin, Persian or Arabic-Indic digits with an optional minus;
+  // none for anything else or a number beyond an int.
+  static std::optional<int> ParseValue(std::string_view typed);
 
   // Plays the player's current level (PlayerScore): loads CoreGame alone.
   static void PlayGame();

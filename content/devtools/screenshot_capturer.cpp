@@ -6,7 +6,9 @@
 #include <random>
 
 #include "foundation/notifications/sprite_io_handler.h"
+#include "platform/engine/event_system.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/world.h"
 #include "platform/render/offscreen_renderer.h"
 
@@ -31,7 +33,13 @@ std::string ShotFileName() {
 }  // namespace
 
 void ScreenshotCapturer::Update() {
-  if (engine::Input::GetKeyDown(captureKey)) Capture();
+  if (!engine::Input::GetKeyDown(captureKey)) return;
+  // The key is a letter: while a text field has the focus it is being typed, not pressed for a picture.
+  engine::GameObject* selected = engine::World::Current().events().currentSelectedGameObject();
+  if (auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+      field && field->isFocused())
+    return;
+  Capture();
 }
 
 std::string ScreenshotCapturer::Capture() {

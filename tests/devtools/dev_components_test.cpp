@@ -8,6 +8,7 @@
 
 #include "content/devtools/back_up_tast.h"
 #include "content/devtools/screenshot_capturer.h"
+#include "content/ui/ui_kit.h"
 #include "foundation/containers/main_container.h"
 #include "foundation/devtools/level_condition_disabler.h"
 #include "foundation/devtools/smooth_idle_loop.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/testing/harness.h"
 #include "platform/engine/testing/input_injection.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/raw_image.h"
 #include "platform/render/png_io.h"
 
@@ -248,6 +250,27 @@ TEST_F(ScreenshotCapturerTest, TheKeySavesAPictureIntoTheDataFolder) {
   EXPECT_EQ(picture->height, 1920);
   EXPECT_TRUE(log.Contains("📸 Screenshot saved to: " + shots[0].string()));
   EXPECT_FALSE(fs::exists("Screenshots")) << "nothing lands in the working folder";
+}
+
+TEST_F(ScreenshotCapturerTest, TheKeyTypedIntoAFieldTakesNoPicture) {
+  engine::InputField* field = nullptr;
+  engine::Instantiate([&field](engine::GameObject& root) {
+    content::ui::MakeScreenCanvas(root, 0);
+    field = content::ui::AddInputField("Field", &root, {0, 0}, {400, 100}, "");
+    root.AddComponent<content::ScreenshotCapturer>();
+  });
+  h.Step();
+  engine::testkit::Tap(h, *field);
+  h.Step();
+  ASSERT_TRUE(field->isFocused());
+  engine::testkit::PressKey(h, engine::KeyCode::S);
+  h.Step();
+  EXPECT_TRUE(Shots().empty());
+
+  field->DeactivateInputField();
+  engine::testkit::PressKey(h, engine::KeyCode::S);
+  h.Step();
+  EXPECT_EQ(Shots().size(), 1u);
 }
 
 TEST_F(ScreenshotCapturerTest, AnUnwritableFolderIsReportedNotThrown) {

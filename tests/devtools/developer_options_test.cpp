@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include "platform/engine/prefs.h"
 #include "platform/engine/testing/harness.h"
 #include "platform/engine/testing/input_injection.h"
-#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/world.h"
 #include "platform/render/launch_options.h"
 
@@ -105,13 +106,59 @@ TEST_F(DeveloperOptionsTest, PanelWriteReachesPlayerCoinSilently) {
   EXPECT_EQ(coinNotifications, 0);
   EXPECT_EQ(store().saveCount(), flushes);
   EXPECT_FALSE(PrefManager::GetAllPrefKeyTypePairsCollection().ContainsKey("PlayerCoin"));
-  auto* shown = h.Find("DeveloperOptions/Panel/Box/PlayerCoin/Value")->GetComponent<engine::Text>();
-  EXPECT_EQ(shown->text, "500");
+  auto* shown = h.Find("DeveloperOptions/Panel/Box/PlayerCoin/Value")->GetComponent<engine::InputField>();
+  EXPECT_EQ(shown->text(), "500");
 
   // The game's own writes show while the panel is open.
   data.SetPlayerCoin(42);
   h.Step();
-  EXPECT_EQ(shown->text, "42");
+  EXPECT_EQ(shown->text(), "42");
+}
+
+TEST_F(DeveloperOptionsTest, TypedValuesAreEnteredAndNonsenseIsRefused) {
+  DebugOptionsPanel* panel = DebugOptionsPanel::Install(true);
+  h.Step();
+  panel->Open();
+  h.Step();
+  auto* field = h.Find("DeveloperOptions/Panel/Box/PlayerStar/Value")->GetComponent<engine::InputField>();
+  auto typeInto = [&](const char* typed) {
+    engine::testkit::Tap(h, *field);
+    h.Step();
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_EQ(field->text(), "") << "a value is typed from scratch";
+    engine::testkit::Type(h, typed);
+    h.Step();
+    engine::testkit::PressEditKey(h, engine::EditKey::Enter);
+    h.Step();
+    h.Step();
+  };
+  typeInto("۱۲۵۰");
+  EXPECT_EQ(store().GetInt("PlayerStar", 0), 1250);
+  EXPECT_EQ(field->text(), "1250");
+
+  store().SetInt("PlayerStar", 7);
+  typeInto("");
+  EXPECT_EQ(store().GetInt("PlayerStar", 0), 7) << "an empty entry changes nothing";
+  EXPECT_EQ(field->text(), "7");
+}
+
+TEST(DeveloperOptionsParseTest, DigitsOfEveryScriptWithinAnInt) {
+  const struct {
+    const char* typed;
+    std::optional<int> value;
+  } cases[] = {
+      {"500", 500},
+      {"۵۰۰", 500},
+      {"٥٠", 50},
+      {"-3", -3},
+      {"۱2٣", 123},
+      {"2147483647", 2147483647},
+      {"2147483648", std::nullopt},
+      {"", std::nullopt},
+      {"12a", std::nullopt},
+      {"۵.۵", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DeveloperOptions::ParseValue(c.typed), c.value) << c.typed;
 }
 
 TEST_F(DeveloperOptionsTest, ActiveRoomReloadsTheMainMenuAlone) {
