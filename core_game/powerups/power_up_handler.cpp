@@ -10,12 +10,17 @@
 #include "core_game/popups/powerup_purchase_popup.h"
 #include "core_game/powerups/plus_one_view.h"
 #include "core_game/powerups/powerup_manager.h"
+#include "core_game/powerups/powerup_previewer_config.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "foundation/clock/time_manager.h"
+#include "foundation/conditional_actions/condition_configs.h"
+#include "foundation/conditional_actions/conditional_action_manager.h"
 #include "foundation/containers/core_game_container.h"
 #include "foundation/containers/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
+#include "foundation/popups/preview_popup.h"
+#include "foundation/prefs/pref_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/localization_utils.h"
 #include "platform/engine/assets.h"
@@ -56,6 +61,8 @@ void PowerUpHandler::Awake() {
 }
 
 void PowerUpHandler::Init() {
+  _powerupPreviewerConfig =
+      engine::World::Current().assets().Load<PowerupPreviewerConfig>(PowerupPreviewerConfig::kKey);
   try {
     _lockTexture = engine::World::Current().assets().Load<engine::Texture>(kLockTextureKey);
   } catch (const engine::AssetError& e) {
@@ -70,8 +77,11 @@ void PowerUpHandler::Start() {
 }
 
 void PowerUpHandler::OnDestroy() {
-  if (_lockTexture) engine::World::Current().assets().Release(_lockTexture);
+  engine::Assets& assets = engine::World::Current().assets();
+  if (_lockTexture) assets.Release(_lockTexture);
   _lockTexture.reset();
+  if (_powerupPreviewerConfig) assets.Release(_powerupPreviewerConfig);
+  _powerupPreviewerConfig.reset();
   _onCacheFromBarSet.Unsubscribe();
   _onCacheFromGameSet.Unsubscribe();
   _onMagnetSet.Unsubscribe();
@@ -108,7 +118,7 @@ void PowerUpHandler::CheckPowerupsAvailability() {
                     _hasPassedPlusOneCondition, plusOneRawImage, plusOneNumberText);
 }
 
-void PowerUpHandler::CheckAvailability(PowerupType, int startLevel, int level, bool& passed,
+void PowerUpHandler::CheckAvailability(PowerupType type, int startLevel, int level, bool& passed,
                                        const engine::Ref<engine::RawImage>& picture,
                                        const engine::Ref<engine::Text>& label) {
   if (startLevel > level) {
@@ -122,7 +132,40 @@ void PowerUpHandler::CheckAvailability(PowerupType, int startLevel, int level, b
     passed = false;
     return;
   }
+  if (startLevel == level) PreviewAtStartLevel(type);
   passed = true;
+}
+
+void PowerUpHandler::PreviewAtStartLevel(PowerupType type) {
+  if (!_powerupPreviewerConfig || !_powerupPreviewerConfig->PowerupPreviewrModels.contains(type)) {
+    // Designer data missing: the powerup still unlocks, without its presentation.
+    engine::Debug::LogError(std::string(PowerupPreviewerConfig::kKey) + " has no model for " +
+                            std::string(foundation::EnumUtils<PowerupType>::NameOf(type)));
+    return;
+  }
+  auto conditions = MainContainer::ConditionalActionManager();
+  if (!conditions) return;
+  PowerupPreviewerModel& preview = _powerupPreviewerConfig->PowerupPreviewrModels.at(type);
+  // The model is shared by every level that loads the configuration, so the action must never reach
+  // a handler that is gone.
+  preview.ResultAct = [self = engine::Ref<PowerUpHandler>(this), &preview] {
+    PowerUpHandler* handler = self.Get();
+    if (!handler) return;
+    handler->ConfigPowerupPreview(preview);
+    for (const auto& condition : preview.Conditions)
+      if (auto* once = dynamic_cast<const foundation::BoolPrefConditionConfig*>(condition.get()))
+        foundation::PrefManager::SaveBool(once->prefKey, true);
+  };
+  conditions->CheckConditions(preview);
+}
+
+void PowerUpHandler::ConfigPowerupPreview(const PowerupPreviewerModel& model) {
+  auto* popup = MainContainer::PopupManager()->ShowPopup<foundation::PreviewPopup>("PreviewPopup");
+  if (!popup) return;
+  popup->ChangeTitle(model.titleText);
+  popup->ChangeSubTitle(model.subTitleText);
+  popup->ChangeDescription(model.descrption);
+  popup->ChangeItemImage(model.imageKey, 1, 1);
 }
 
 bool PowerUpHandler::IsUnlocked(PowerupType type) const {

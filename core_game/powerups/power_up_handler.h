@@ -17,6 +17,8 @@ class Texture;
 namespace core_game {
 
 class PlusOneView;
+struct PowerupPreviewerConfig;
+struct PowerupPreviewerModel;
 
 // The four powerup buttons of a level: their counts, the lock below each powerup's start level and
 // its one-time preview at that level, the purchase offer when a count is out, one powerup acting at a
@@ -44,6 +46,9 @@ class PowerUpHandler : public engine::Component {
   engine::Ref<engine::Text> plusOneNumberText;
   engine::Ref<PlusOneView> plusOneView;
 
+  // Queues the preview popup of one powerup.
+  void ConfigPowerupPreview(const PowerupPreviewerModel& model);
+
   bool IsBusy() const {
     return _isDoingCacheFromBarPowerup || _isDoingCacheFromGamePowerup || _isDoingMagnetPowerup;
   }
@@ -60,6 +65,8 @@ class PowerUpHandler : public engine::Component {
   void Init();
   void CheckPowerupsAvailability();
   void CheckLevelStartCondition();
+  // At its start level a powerup is presented once, when its preview's conditions hold.
+  void PreviewAtStartLevel(PowerupType type);
   void CheckAvailability(PowerupType type, int startLevel, int level, bool& passed,
                          const engine::Ref<engine::RawImage>& picture,
                          const engine::Ref<engine::Text>& label);
@@ -93,6 +100,7 @@ class PowerUpHandler : public engine::Component {
   bool _hasPassedPlusOneCondition = false;
   std::shared_ptr<engine::Texture> _lockTexture;
   bool _hadAddedToGameCondition = false;
+  std::shared_ptr<PowerupPreviewerConfig> _powerupPreviewerConfig;
   bool _plusOneHasPressHandling = false;
   foundation::Subscription _onCacheFromBarSet;
   foundation::Subscription _onCacheFromGameSet;

@@ -17,12 +17,14 @@
 #include "foundation/popups/popup_management_controller.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/popup_previewer.h"
+#include "foundation/popups/preview_popup.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/timers/timer_manager.h"
 #include "foundation/utils/localization_utils.h"
 #include "foundation/utils/time_span_wrapper.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/texture.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/text.h"
@@ -96,6 +98,15 @@ class PowerUpHandlerTest : public CoreGameSceneTest {
     return popup ? popup->GetComponent<T>() : nullptr;
   }
   void Settle() { h.RunFor(1.0); }
+  PowerupPurchasePopup* Offer(const engine::Ref<engine::Button>& button) {
+    Press(button);
+    Settle();
+    return Active<PowerupPurchasePopup>();
+  }
+  void TapPopupButton(const engine::Ref<engine::Button>& button) {
+    engine::testkit::Tap(h, *button.Get());
+    h.Frames(2);
+  }
 };
 
 struct TakeBackCase {
@@ -261,15 +272,6 @@ class PowerupPurchaseTest : public PowerUpHandlerTest {
     auto config = h.world().assets().Load<PowerupPurchaseConfig>(PowerupPurchasePopup::kConfigKey);
     return config->PowerupPurchaseModels.at(type).Price;
   }
-  PowerupPurchasePopup* Offer(const engine::Ref<engine::Button>& button) {
-    Press(button);
-    Settle();
-    return Active<PowerupPurchasePopup>();
-  }
-  void TapPopupButton(const engine::Ref<engine::Button>& button) {
-    engine::testkit::Tap(h, *button.Get());
-    h.Frames(2);
-  }
 };
 
 TEST_F(PowerupPurchaseTest, ExactlyThePriceBuysThreeAndThePowerupCanBeUsedAtOnce) {
@@ -344,6 +346,82 @@ TEST_F(PowerupPurchaseTest, ClosingTheOfferBuysNothing) {
   EXPECT_EQ(Active<PowerupPurchasePopup>(), nullptr);
   EXPECT_EQ(Data().PlayerCoin(), 5000);
   EXPECT_EQ(Data().PlayerMagnetPowerup(), 0);
+}
+
+struct LockCase {
+  const char* name;
+  PowerupType type;
+  engine::Ref<engine::Button> PowerUpHandler::*button;
+  engine::Ref<engine::RawImage> PowerUpHandler::*picture;
+  engine::Ref<engine::Text> PowerUpHandler::*label;
+};
+
+// Level 6: the take-back (from 3) is open, the hook (from 6) opens now, the magnet (10) and plus one
+// (14) are still locked.
+class StartLevelTest : public PowerUpHandlerTest {
+ protected:
+  void SetUp() override {
+    PowerUpHandlerTest::SetUp();
+    h.world().scenes().Register("Elsewhere", 10, [](engine::Scene&) {});
+    Data().SetPlayerScore(5);
+    SetCounts(0);
+  }
+};
+
+TEST_F(StartLevelTest, BelowItsStartLevelAPowerupShowsTheLockAndIgnoresPresses) {
+  Play(FreeTiles({A, A, A}));
+  const std::vector<LockCase> locked{
+      {"magnet", PowerupType::MagnetPowerup, &PowerUpHandler::magnetFromGameBtn,
+       &PowerUpHandler::magnetRawImage, &PowerUpHandler::magnetNumberText},
+      {"plus one", PowerupType::PlusOnePowerup, &PowerUpHandler::plusOneBtn, &PowerUpHandler::plusOneRawImage,
+       &PowerUpHandler::plusOneNumberText}};
+  auto lock = h.world().assets().Load<engine::Texture>(PowerUpHandler::kLockTextureKey);
+  Settle();
+  ASSERT_NE(Active<foundation::PreviewPopup>(), nullptr) << "the hook's preview";
+  MainContainer::PopupManager()->RemoveAllPopups();
+  for (const LockCase& c : locked) {
+    PowerUpHandler& handler = Handler();
+    EXPECT_FALSE(handler.IsUnlocked(c.type)) << c.name;
+    EXPECT_EQ((handler.*c.picture)->texture, lock) << c.name;
+    EXPECT_FALSE((handler.*c.label)->transform().parent()->gameObject().activeSelf()) << c.name;
+    Press(handler.*c.button);
+    Settle();
+    EXPECT_EQ(MainContainer::PopupManager()->GetAtivePopup(), nullptr) << c.name << ": not even an offer";
+  }
+  EXPECT_EQ(TileBarSize(), 7);
+  EXPECT_TRUE(Handler().IsUnlocked(PowerupType::CacheFromBarPowerup));
+  EXPECT_TRUE(Handler().IsUnlocked(PowerupType::CacheFromGamePowerup));
+  EXPECT_NE(Handler().cacheFromBarRawImage->texture, lock);
+  EXPECT_TRUE(Handler().cacheFromBarNumberText->transform().parent()->gameObject().activeSelf());
+  // Open and out of stock: the press offers a pack.
+  EXPECT_NE(Offer(Handler().cacheFromGameBtn), nullptr);
+}
+
+TEST_F(StartLevelTest, APowerupIsPresentedOnceAtItsStartLevelAndUsableThere) {
+  Data().SetPlayerCacheFromGamePowerup(1);
+  Play(FreeTiles({A, A, A, B, B, B}));
+  Settle();
+  auto* preview = Active<foundation::PreviewPopup>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->subTitle->text, "قلاب");
+  EXPECT_TRUE(foundation::PrefManager::LoadBool("PowerupPreview_CacheFromGamePowerup", false));
+  TapPopupButton(preview->closeButtons[0]);
+  Settle();
+  EXPECT_EQ(MainContainer::PopupManager()->GetAtivePopup(), nullptr) << "one preview: only the hook is new";
+
+  Press(Handler().cacheFromGameBtn);
+  h.RunFor(3);
+  EXPECT_EQ(Data().PlayerCacheFromGamePowerup(), 0);
+  for (int i : {3, 4, 5}) EXPECT_EQ(FreeState(i), TileState::Cached) << i;
+
+  // The same level again: no second preview.
+  h.world().scenes().LoadScene("Elsewhere");
+  h.Frames(2);
+  h.world().scenes().LoadScene("CoreGame");
+  h.Step();
+  Settle();
+  EXPECT_EQ(MainContainer::PopupManager()->GetAtivePopup(), nullptr);
+  EXPECT_TRUE(Handler().IsUnlocked(PowerupType::CacheFromGamePowerup));
 }
 
 }  // namespace

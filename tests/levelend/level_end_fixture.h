@@ -62,6 +62,9 @@ class LevelEndTest : public ::testing::Test {
     foundation::PrefManager::ResetForTests();
     // A player who has had the first set of hearts, so the main menu grants none.
     h.world().prefs().SetInt("HasFirstHeart", 1);
+    // ... who has seen every powerup's preview, so that no preview queues ahead of a level-end popup.
+    for (const char* type : {"CacheFromBarPowerup", "CacheFromGamePowerup", "MagnetPowerup", "PlusOnePowerup"})
+      foundation::PrefManager::SaveBool(std::string("PowerupPreview_") + type, true);
     content::RegisterGameContent(h.world());
     h.world().scenes().Register("TestBoot", 9, [](engine::Scene&) {
       engine::GameObject* display = engine::GameObject::Create("PopupDisplay");
