@@ -8,6 +8,7 @@
 #include "foundation/notifications/sprite_io_handler.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/world.h"
 #include "platform/render/offscreen_renderer.h"
@@ -53,7 +54,12 @@ std::string ScreenshotCapturer::Capture() {
   }
   const fs::path path = folder / ShotFileName();
   platform::OffscreenRenderer shot(1080, 1920);
+  // A capturer on a canvas of its own (the developer overlay) leaves that canvas out of the picture.
+  engine::Canvas* own = GetComponent<engine::Canvas>();
+  const bool hideOwn = own && own->enabled();
+  if (hideOwn) own->SetEnabled(false);
   shot.Render(engine::World::Current());
+  if (hideOwn) own->SetEnabled(true);
   if (!shot.WritePng(path.string())) {
     engine::Debug::LogError("Screenshot not saved: cannot write " + path.string());
     return "";

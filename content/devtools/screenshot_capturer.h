@@ -6,8 +6,9 @@
 
 namespace content {
 
-// Saves what the screen shows as a PNG when `captureKey` goes down. A relative `saveFolder` lies in the
-// player's data folder, never in the working folder the game was started from.
+// Saves what the screen shows as a PNG when `captureKey` goes down, without the canvas the capturer
+// itself sits on (the developer overlay). A relative `saveFolder` lies in the player's data folder,
+// never in the working folder the game was started from.
 class ScreenshotCapturer : public engine::Component {
  public:
   engine::KeyCode captureKey = engine::KeyCode::S;

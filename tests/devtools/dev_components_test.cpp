@@ -24,6 +24,8 @@
 #include "platform/engine/testing/harness.h"
 #include "platform/engine/testing/input_injection.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/raw_image.h"
 #include "platform/render/png_io.h"
@@ -271,6 +273,34 @@ TEST_F(ScreenshotCapturerTest, TheKeyTypedIntoAFieldTakesNoPicture) {
   engine::testkit::PressKey(h, engine::KeyCode::S);
   h.Step();
   EXPECT_EQ(Shots().size(), 1u);
+}
+
+// The picture is of the game, not of the overlay that holds the capturer.
+TEST_F(ScreenshotCapturerTest, TheCapturersOwnCanvasIsLeftOut) {
+  auto red = engine::Color::Hex(0xFF0000);
+  auto build = [red](engine::GameObject& root, int order) {
+    content::ui::MakeScreenCanvas(root, order);
+    root.AddComponent<engine::Image>()->color = red;
+    root.transform().Stretch();
+  };
+  content::ScreenshotCapturer* capturer = nullptr;
+  engine::Instantiate([&](engine::GameObject& root) {
+    build(root, 10);
+    capturer = root.AddComponent<content::ScreenshotCapturer>();
+  });
+  h.Step();
+  auto centre = [](const std::string& path) {
+    auto picture = platform::ReadPng(path);
+    return picture ? picture->pixels[960 * 1080 + 540] : 0u;
+  };
+  const uint32_t withoutGame = centre(capturer->Capture());
+  engine::Instantiate([&](engine::GameObject& root) { build(root, 0); });
+  h.Step();
+  const uint32_t withGame = centre(capturer->Capture());
+  constexpr uint32_t kOpaqueRed = 0xFFFF0000;  // premultiplied ARGB
+  EXPECT_NE(withoutGame, kOpaqueRed) << "the overlay's own red canvas is not in the picture";
+  EXPECT_EQ(withGame, kOpaqueRed) << "the game's canvas is";
+  EXPECT_TRUE(capturer->GetComponent<engine::Canvas>()->enabled());
 }
 
 TEST_F(ScreenshotCapturerTest, AnUnwritableFolderIsReportedNotThrown) {
