@@ -1,5 +1,6 @@
 #include "content/scenes/core_game_scene.h"
 
+#include "content/core_game/bonus_counters.h"
 #include "content/core_game/core_game_board.h"
 #include "content/core_game/powerup_buttons.h"
 #include "content/ui/ui_kit.h"
@@ -22,6 +23,7 @@ void BuildCoreGameScene(Scene&) {
   ui::Fill("Background", canvas)->AddComponent<Image>()->color = Color::Hex(0x2E5E4E);
   BuildCoreGameBoard(*canvas, *container);
   BuildPowerupButtons(*canvas);
+  BuildBonusCounters(*canvas, *container);
   // Top right, where a right-to-left screen starts: giving up the level.
   ui::LabelledButton back = ui::AddButton("ReturnButton", canvas, {400, 840}, {190, 120}, "خروج", true);
   back.button->gameObject().AddComponent<core_game::CoreGameReturnHandler>()->button = back.button;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core_game/bonus/game_bonus_view.h"
 #include "core_game/model/level_config.h"
 #include "foundation/containers/core_game_container.h"
 #include "foundation/containers/main_container.h"
@@ -27,6 +28,26 @@ int Multiplier(LevelTag tag) {
 }
 
 }  // namespace
+
+void GameBonusManager::StartBonus() {
+  for (BonusType type : {BonusType::Coin, BonusType::LuckyPlant}) {
+    _bonusCollection[type] = 0;
+    CacheBonus(type, 0, {0, 0, 0});
+  }
+}
+
+void GameBonusManager::CacheBonus(BonusType type, int bonus, engine::Vec3 startPosition) {
+  if (type != BonusType::Coin && type != BonusType::LuckyPlant) throw std::out_of_range("type");
+  const int begin = GetBonus(type);
+  const int end = begin + bonus;
+  if (GameBonusView* view = foundation::CoreGameContainer::GameBonusView().Get()) {
+    if (type == BonusType::Coin)
+      view->ShowCoinAnimation(begin, end, startPosition, kCountSeconds);
+    else
+      view->ShowLuckyPlantAnimation(begin, end, startPosition, kCountSeconds);
+  }
+  AddBonusDataToTempCollection(type, bonus);
+}
 
 void GameBonusManager::ApplyBonuses() {
   const int m = Multiplier(foundation::CoreGameContainer::ActiveLevelConfig()->levelTag);
