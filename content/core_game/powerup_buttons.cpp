@@ -21,9 +21,9 @@ using namespace engine;
 using namespace content::ui;
 
 // Under the tile bar (centred at y -685, 150 high), above the bottom edge of the 1080 × 1920 frame.
-constexpr float kRowY = -850;
-constexpr Vec2 kButtonSize{170, 170};
-constexpr float kPictureSize = 120;
+constexpr float kRowY = -868;
+constexpr Vec2 kButtonSize{150, 150};
+constexpr float kPictureSize = 110;
 constexpr Color kBadgeColor = Color::Hex(0xE0344B);
 
 std::shared_ptr<Texture> TryTexture(const std::string& key) {
@@ -49,9 +49,9 @@ PowerupButton MakePowerupButton(const std::string& name, GameObject* row, float 
   auto* image = Child("Picture", go, {0, 4}, {kPictureSize, kPictureSize})->AddComponent<RawImage>();
   image->texture = TryTexture(picture);
   image->raycastTarget = false;
-  GameObject* badge = Child("CountBadge", go, {60, 60}, {72, 72});
+  GameObject* badge = Child("CountBadge", go, {56, 56}, {64, 64});
   AddImage(badge, "ui/button", kBadgeColor);
-  Text* count = AddText(Child("Count", badge, {0, 2}, {72, 64}), "", 40, Color::White(), "bold");
+  Text* count = AddText(Child("Count", badge, {0, 2}, {64, 56}), "", 36, Color::White(), "bold");
   return {button.button, image, count};
 }
 

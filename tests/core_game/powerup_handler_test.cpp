@@ -22,6 +22,8 @@
 #include "foundation/timers/timer_manager.h"
 #include "foundation/utils/localization_utils.h"
 #include "foundation/utils/time_span_wrapper.h"
+#include "online/analytics/analytics_wrapper.h"
+#include "online/analytics/game_analytics_service.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/texture.h"
@@ -422,6 +424,41 @@ TEST_F(StartLevelTest, APowerupIsPresentedOnceAtItsStartLevelAndUsableThere) {
   Settle();
   EXPECT_EQ(MainContainer::PopupManager()->GetAtivePopup(), nullptr);
   EXPECT_TRUE(Handler().IsUnlocked(PowerupType::CacheFromGamePowerup));
+}
+
+// Keeps the event names the GameAnalytics service was sent.
+class RecordingAnalytics : public online::IAnalyticsService {
+ public:
+  void SendEvent(const std::string& eventName) override { events.push_back(eventName); }
+  void SendDataEvent(const std::string&, const std::string&) override {}
+  void SendReplacingDataEvent(const std::string&, const std::string&) override {}
+  void SendRevenue(const online::RevenueModel&) override {}
+  int Count(const std::string& name) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), name));
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(PowerUpHandlerTest, EachPowerupReportsItsUseWithTheMainProgress) {
+  auto analytics = std::make_shared<RecordingAnalytics>();
+  auto wrapper = std::make_shared<online::AnalyticsWrapper>();
+  wrapper->AnalyticsServices.push_back({typeid(online::GameAnalyticsService), analytics});
+  MainContainer::AnalyticsWrapper() = wrapper;
+  LevelConfig level = FreeTiles({A, A, A, B, B, B});
+  level.CacheFromBarSize = 2;
+  Play(level);
+  TapAndSettle({0, 3});
+  Press(Handler().cacheFromBarBtn);
+  h.RunFor(0.5);
+  Press(Handler().cacheFromGameBtn);
+  h.RunFor(3);
+  Press(Handler().magnetFromGameBtn);
+  h.RunFor(3);
+  Press(Handler().plusOneBtn);
+  EXPECT_EQ(analytics->Count("P_Reverse_Used_20"), 2) << "one a tile";
+  EXPECT_EQ(analytics->Count("P_Hook_Used_20"), 3) << "one a lift";
+  EXPECT_EQ(analytics->Count("P_Magnet_Used_20"), 1);
+  EXPECT_EQ(analytics->Count("P_PlusOne_Used_20"), 1);
 }
 
 }  // namespace
