@@ -177,6 +177,18 @@ TEST_F(PowerupManagerTest, TheMagnetDrawsNothingWhileTheLastGroupIsCompleteOrNon
   EXPECT_EQ(tapped, 0) << "nothing left in play";
 }
 
+TEST_F(PowerupManagerTest, MagnetDrawsDoNotCountDownLuckyPlantCovers) {
+  Play(FreeTiles({TileType::Tree, TileType::Tree, TileType::Tree, A, A, A}));
+  ASSERT_EQ(FreeTile(0).LuckyPlantState(), 4);
+  TapAndSettle({3});
+  EXPECT_EQ(FreeTile(0).LuckyPlantState(), 3) << "a tap of the player's counts";
+  std::optional<int> tapped;
+  Start(Powerups().DoMagnetPowerUp(), &tapped);
+  h.RunFor(2);
+  ASSERT_EQ(tapped, 2);
+  EXPECT_EQ(FreeTile(0).LuckyPlantState(), 3);
+}
+
 TEST_F(PowerupManagerTest, ATileTakenBackWhileItsTapIsStillFinishingStaysTappableInTheCacheBar) {
   Play(FreeTiles({B, B, B, A, A, A}));
   TapAndSettle({0, 1});
