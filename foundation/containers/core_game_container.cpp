@@ -42,6 +42,9 @@ struct CoreGameContainer::Fields {
   std::shared_ptr<core_game::GameBonusManager> gameBonusManager;
   // Which set of fields this is, so that a world's teardown only empties the set it saw made.
   uint64_t generation = 0;
+  // The container whose loads tileRepo and gameConfig are. A level loaded over a level is built before
+  // the old scene goes, so the old container must not release what the new one holds.
+  const CoreGameContainer* assetsHolder = nullptr;
 };
 
 std::unique_ptr<CoreGameContainer::Fields> CoreGameContainer::_fields;
@@ -82,6 +85,7 @@ void CoreGameContainer::ReleaseAssets(Fields& f) {
   // The settings may be a record read from remote text rather than an asset; dropping the handle ends
   // the asset's reference when it is one.
   f.gameConfig.reset();
+  f.assetsHolder = nullptr;
 }
 
 void CoreGameContainer::Awake() {
@@ -91,14 +95,16 @@ void CoreGameContainer::Awake() {
   f.tileBarView = _tileBarView;
   f.cachedTileBarView = _cachedTileBarView;
   f.gameBonusView = gameBonusView;
+  ReleaseAssets(f);
   f.tileRepo = engine::World::Current().assets().Load<core_game::TileRepo>("TileRepo");
   f.gameConfig = MainContainer::RemoteConfigManager()->GetRemoteConfig<core_game::GameConfig>("GameConfig");
+  f.assetsHolder = this;
   CreateLevelServices(f);
   MainContainer::VisualEffectPlayer() = _visualEffectPlayer;
 }
 
 void CoreGameContainer::OnDestroy() {
-  if (_fields) ReleaseAssets(*_fields);
+  if (_fields && _fields->assetsHolder == this) ReleaseAssets(*_fields);
 }
 
 void CoreGameContainer::Reset() {

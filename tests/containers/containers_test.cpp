@@ -215,5 +215,23 @@ TEST_F(SceneContainersTest, TheCoreGameHoldsItsAssetsOnceAndReleasesEachOnce) {
   EXPECT_EQ(assets.ReferenceCount<core_game::TileRepo>("TileRepo"), 1);
 }
 
+TEST_F(SceneContainersTest, ALevelLoadedOverALevelKeepsItsAssetsWhenTheOldSceneGoes) {
+  Assets& assets = h.world().assets();
+  Scene* first = Load("CoreGame");
+  Scene* second = Load("CoreGame");  // built while the first still stands, as a single-mode load is
+  EXPECT_EQ(assets.ReferenceCount<core_game::TileRepo>("TileRepo"), 1) << "the first level's hold is ended";
+  EXPECT_EQ(assets.ReferenceCount<core_game::GameConfig>("GameConfig"), 1);
+
+  LogCapture log;
+  Unload(first);
+  EXPECT_TRUE(CoreGameContainer::TileRepo() && CoreGameContainer::GameConfig()) << "the new level reads them";
+  EXPECT_EQ(assets.ReferenceCount<core_game::TileRepo>("TileRepo"), 1);
+  EXPECT_EQ(assets.ReferenceCount<core_game::GameConfig>("GameConfig"), 1);
+  Unload(second);
+  EXPECT_EQ(assets.ReferenceCount<core_game::TileRepo>("TileRepo"), 0);
+  EXPECT_EQ(assets.ReferenceCount<core_game::GameConfig>("GameConfig"), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "nothing is released twice";
+}
+
 }  // namespace
 }  // namespace containers_test
