@@ -1,13 +1,17 @@
 // The game binary played by recorded input through several levels in a row, menu to level to win popup
-// and back. Every point tapped is worked out here, in the headless harness: the winning order from the
-// solver, each tile's and button's place on the screen from its object.
+// and back, with the powerups. Every point tapped is worked out here, on the same boards in the headless
+// harness: the winning order from the solver, each tile's and button's place on the screen from its
+// object. A powerup changes the board, so the harness uses it too and the solver plans again from
+// what is left.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,11 +19,21 @@
 #include "content/scenes/main_menu_play_panel.h"
 #include "core_game/board/level_view.h"
 #include "core_game/board/tile_handler.h"
+#include "core_game/model/game_config.h"
 #include "core_game/model/level_config.h"
+#include "core_game/model/tile_data_model_repo.h"
 #include "core_game/popups/win_popup.h"
+#include "core_game/powerups/power_up_handler.h"
+#include "core_game/tile_bar/tile_bar_manager.h"
+#include "foundation/player_data/player_inventory_data_key_repo.h"
 #include "foundation/popups/preview_popup.h"
+#include "online/remote_config/remote_config_class_registry.h"
+#include "online/remote_config/remote_config_manager.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/prefs.h"
+#include "platform/engine/tween.h"
 #include "platform/engine/ui/button.h"
+#include "tests/core_game/core_game_scene_fixture.h"
 #include "tests/core_game/solver.h"
 #include "tests/levelend/level_end_fixture.h"
 
@@ -27,18 +41,26 @@ namespace levelend_test {
 namespace {
 
 namespace fs = std::filesystem;
+using core_game::TileState;
 using core_game::testing_support::SolverTap;
 
-constexpr int kScreenHeight = 1920;   // screen points count from the top left of the 1080 × 1920 frame
-constexpr int kMenuUpFrame = 450;     // from the start, the main menu is up well before this
-constexpr int kIntroFrames = 250;     // from the play button, the level's intro has ended
-constexpr int kFramesPerTap = 45;     // a flight, a match pause and the shrink
-constexpr int kWinPopupFrames = 90;   // from the last tap, the win popup's buttons are in
-constexpr int kMenuAgainFrames = 150; // from the win popup's return, the menu is back
-constexpr int kPopupCloseFrames = 60;  // a popup's exit animation
+constexpr int kScreenHeight = 1920;     // screen points count from the top left of the 1080 × 1920 frame
+constexpr int kMenuUpFrame = 450;       // from the start, the main menu is up well before this
+constexpr int kIntroFrames = 250;       // from the play button, the level's intro has ended
+constexpr int kFramesPerTap = 45;       // a flight, a match pause and the shrink
+constexpr int kWinPopupFrames = 90;     // from the last tap, the win popup's buttons are in
+constexpr int kMenuAgainFrames = 150;   // from the win popup's return, the menu is back
+constexpr int kPopupCloseFrames = 60;   // a popup's exit animation
+constexpr int kPowerupSpareFrames = 30; // on top of what a powerup took in the harness
 
 struct Point {
   int x, y;
+};
+
+// A tap of the binary's input and the frames to wait after it.
+struct ScriptTap {
+  Point point;
+  int framesAfter;
 };
 
 // The input file for the binary: taps at frames counted on from the last one.
@@ -46,9 +68,9 @@ class InputScript {
  public:
   explicit InputScript(int firstFrame) : _frame(firstFrame) {}
   void Wait(int frames) { _frame += frames; }
-  void Tap(Point p, int thenWait) {
-    _out << _frame << " tap " << p.x << " " << p.y << "\n";
-    _frame += thenWait;
+  void Tap(ScriptTap tap) {
+    _out << _frame << " tap " << tap.point.x << " " << tap.point.y << "\n";
+    _frame += tap.framesAfter;
   }
   int frame() const { return _frame; }
   std::string text() const { return _out.str(); }
@@ -58,10 +80,7 @@ class InputScript {
   int _frame;
 };
 
-struct LevelPlan {
-  std::optional<Point> previewClose;
-  std::vector<Point> taps;
-};
+enum class Powerup { None, TakeBack, Hook, Magnet };
 
 class AppLevelsTest : public LevelEndTest {
  protected:
@@ -80,6 +99,39 @@ class AppLevelsTest : public LevelEndTest {
     LevelEndTest::TearDown();
   }
 
+  // Stored in the harness and in the binary's data folder alike: the player holds one of each powerup
+  // and last heard from the remote configuration that the hook opens at level 1 and the magnet at 2.
+  void GiveThePowerupsEarly() {
+    auto shipped = h.world().assets().Load<core_game::GameConfig>("GameConfig");
+    core_game::GameConfig early = *shipped;
+    h.world().assets().Release(shipped);
+    early.cacheFromGamePowerupStartLevel = 1;
+    early.magnetPowerupStartLevel = 2;
+    const nlohmann::json text = early;
+    const std::string registered =
+        engine::ClassRegistry::NameOf<online::IRemoteConfig, core_game::GameConfig>();
+    auto type = online::RemoteConfigClassRegistry::ResolveConfig(registered);
+    ASSERT_TRUE(type);
+    const std::string cacheKey = online::RemoteConfigManager::CacheKeyOf(*type);
+    auto keys = h.world().assets().Load<foundation::PlayerInventoryDataKeyRepo>("PlayerInventoryDataKeyRepo");
+    std::map<std::string, int> counts;
+    for (auto type : {foundation::PlayerInventoryDataType::cacheFromBarPowerup,
+                      foundation::PlayerInventoryDataType::cacheFromGamePowerup,
+                      foundation::PlayerInventoryDataType::magnetPowerup})
+      counts[keys->PlayerInventoryDataKeyCollection.at(type)] = 1;
+    h.world().assets().Release(keys);
+    engine::SqlitePrefs stored((dir / "data/prefs.db").string());
+    stored.SetString(cacheKey, text.dump());
+    foundation::PrefManager::SaveString(cacheKey, text.dump());
+    for (const auto& [key, count] : counts) {
+      stored.SetInt(key, count);
+      foundation::PrefManager::SaveInt(key, count);
+    }
+    stored.Save();
+    powerupKeys.clear();
+    for (const auto& entry : counts) powerupKeys.push_back(entry.first);
+  }
+
   template <class T>
   T* FindInScene() {
     engine::Scene* scene = h.world().scenes().GetActiveScene();
@@ -92,11 +144,37 @@ class AppLevelsTest : public LevelEndTest {
     engine::Vec2 p = engine::testkit::CentreOf(object);
     return {static_cast<int>(p.x + 0.5f), kScreenHeight - static_cast<int>(p.y + 0.5f)};
   }
-  Point TilePoint(const SolverTap& tap) {
-    auto* tile = CoreGameContainer::LevelView()->FindTileHandler({tap.position, tap.layer});
-    EXPECT_NE(tile, nullptr) << "no tile at (" << tap.position.x << ", " << tap.position.y << ") on layer "
-                             << tap.layer;
+  core_game::TileHandler* View(const core_game::TileStateKey& key) {
+    return CoreGameContainer::LevelView()->FindTileHandler(key);
+  }
+  Point TilePoint(const core_game::TileStateKey& key) {
+    core_game::TileHandler* tile = View(key);
+    EXPECT_NE(tile, nullptr) << "no tile at (" << key.position.x << ", " << key.position.y << ") on layer "
+                             << key.layer;
     return tile ? ScreenPoint(tile->gameObject()) : Point{0, 0};
+  }
+  // Steps until `done`, at most 20 seconds; the frames it took.
+  int FramesUntil(const std::function<bool()>& done) {
+    int frames = 0;
+    for (; !done() && frames < 1200; ++frames) h.Step();
+    EXPECT_TRUE(done()) << "still not done after " << frames << " frames";
+    return frames;
+  }
+  // No powerup acting, and no tile flying, matching or shrinking.
+  bool Still() {
+    auto* handler = FindInScene<core_game::PowerUpHandler>();
+    if (handler && handler->IsBusy()) return false;
+    for (const auto& [key, view] :
+         CoreGameContainer::ActiveLevelTileDataModelRepo()->TileHandlerCollection)
+      if (engine::Component* v = view.Get(); v && engine::DOTween::IsTweening(&v->transform())) return false;
+    return true;
+  }
+  // Taps in the harness as the binary will, and settles: the script's tap with the frames it took.
+  ScriptTap TapAndSettle(engine::Component& target) {
+    const Point point = ScreenPoint(target.gameObject());
+    engine::testkit::Tap(h, target);
+    h.Step();
+    return {point, FramesUntil([this] { return Still(); }) + kPowerupSpareFrames};
   }
 
   Point MenuPlayButton() {
@@ -106,28 +184,81 @@ class AppLevelsTest : public LevelEndTest {
     EXPECT_NE(panel, nullptr);
     return panel && panel->playButton ? ScreenPoint(panel->playButton->gameObject()) : Point{0, 0};
   }
-  // Level `playerScore` as the binary will deal it, with its intro over and the preview of a powerup
-  // it unlocks closed: where that preview's close button was, and the level's winning taps.
-  LevelPlan PlanLevel(int playerScore) {
-    LevelPlan plan;
+
+  // The winning taps from the board as it is now, the tile bar empty: the tiles left on the board as
+  // they lie, and the parked ones as free tiles above them all.
+  std::vector<ScriptTap> PlanTheRest() {
+    const core_game::LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
+    auto bar = CoreGameContainer::TileBarManager();
+    EXPECT_EQ(bar->GetTileBarMemberCount(), 0) << "the solver plans from an empty bar";
+    const int parkedLayer = level.GetLayerNumber();
+    std::vector<core_game::testing_support::FixtureTile> tiles;
+    std::map<std::pair<int, int>, core_game::TileStateKey> parked;  // stand-in cell → the parked tile
+    for (const auto& entry : CoreGameContainer::ActiveLevelTileDataModelRepo()->TileStateCollection) {
+      if (entry.value.state == TileState::PlacedInGame) {
+        tiles.push_back({entry.key.position.x, entry.key.position.y, entry.key.layer, entry.value.type});
+      } else if (entry.value.state == TileState::Cached) {
+        // Three cells apart, far off the board: covering nothing and covered by nothing.
+        const std::pair<int, int> cell{100 + 3 * static_cast<int>(parked.size()), 100};
+        parked[cell] = entry.key;
+        tiles.push_back({cell.first, cell.second, parkedLayer, entry.value.type});
+      }
+    }
+    core_game::LevelConfig rest = core_game::testing_support::MakeLevel(tiles);
+    rest.TileMatchCount = level.TileMatchCount;
+    auto order = core_game::testing_support::SolveLevel(rest, level.TileBarSize);
+    EXPECT_TRUE(order) << "no winning order is left";
+    std::vector<ScriptTap> taps;
+    if (order)
+      for (const SolverTap& tap : *order) {
+        auto it = tap.layer == parkedLayer ? parked.find({tap.position.x, tap.position.y}) : parked.end();
+        const core_game::TileStateKey key = it != parked.end() ? it->second
+                                                               : core_game::TileStateKey{tap.position, tap.layer};
+        taps.push_back({TilePoint(key), kFramesPerTap});
+      }
+    return taps;
+  }
+
+  // Level `playerScore` as the binary will deal it, from its intro's end to its last tap: the close of
+  // any preview of a powerup it unlocks, `powerup` used once, and the winning taps.
+  std::vector<ScriptTap> PlanLevel(int playerScore, Powerup powerup = Powerup::None) {
+    std::vector<ScriptTap> taps;
     PlayMain(playerScore);
     h.RunFor(3);
-    if (auto* preview = Active<foundation::PreviewPopup>()) {
+    previews = 0;
+    while (auto* preview = Active<foundation::PreviewPopup>()) {
       EXPECT_FALSE(preview->closeButtons.empty());
-      if (!preview->closeButtons.empty() && preview->closeButtons.front()) {
-        engine::Button* close = preview->closeButtons.front().Get();
-        plan.previewClose = ScreenPoint(close->gameObject());
-        Tap(close);
-        Settle();
-      }
-      EXPECT_EQ(Active<foundation::PreviewPopup>(), nullptr);
+      if (preview->closeButtons.empty() || !preview->closeButtons.front()) break;
+      engine::Button* close = preview->closeButtons.front().Get();
+      taps.push_back({ScreenPoint(close->gameObject()), kPopupCloseFrames});
+      Tap(close);
+      Settle();
+      ++previews;
     }
-    const core_game::LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
-    auto order = core_game::testing_support::SolveLevel(level, level.TileBarSize);
-    EXPECT_TRUE(order) << "level " << playerScore + 1 << " has no winning order";
-    if (order)
-      for (const SolverTap& tap : *order) plan.taps.push_back(TilePoint(tap));
-    return plan;
+    auto* handler = FindInScene<core_game::PowerUpHandler>();
+    if (powerup != Powerup::None && !handler) {
+      ADD_FAILURE() << "no powerup buttons";
+      return {};
+    }
+    if (powerup == Powerup::Hook) {
+      taps.push_back(TapAndSettle(*handler->cacheFromGameBtn.Get()));
+    } else if (powerup == Powerup::TakeBack || powerup == Powerup::Magnet) {
+      // Each needs a tile in the bar: the first of the plain winning order. The magnet then completes
+      // its set, so that the bar is empty again for the solver.
+      const core_game::LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
+      auto order = core_game::testing_support::SolveLevel(level, level.TileBarSize);
+      if (!order) {
+        ADD_FAILURE() << "level " << playerScore + 1 << " has no winning order";
+        return {};
+      }
+      const core_game::TileStateKey first{order->front().position, order->front().layer};
+      taps.push_back(TapAndSettle(*View(first)));
+      engine::Button* button = powerup == Powerup::TakeBack ? handler->cacheFromBarBtn.Get()
+                                                            : handler->magnetFromGameBtn.Get();
+      taps.push_back(TapAndSettle(*button));
+    }
+    for (const ScriptTap& tap : PlanTheRest()) taps.push_back(tap);
+    return taps;
   }
   Point WinReturnButton() {
     Level().WinLevel();
@@ -136,6 +267,18 @@ class AppLevelsTest : public LevelEndTest {
     EXPECT_NE(popup, nullptr);
     return popup && popup->returnToMenuButton ? ScreenPoint(popup->returnToMenuButton->gameObject())
                                               : Point{0, 0};
+  }
+  // From the main menu: each level's play, its taps and the win popup's return to the menu.
+  std::string PlayInARow(const std::vector<std::vector<ScriptTap>>& levels, Point play, Point winReturn) {
+    InputScript script(kMenuUpFrame);
+    for (const auto& taps : levels) {
+      script.Tap({play, kIntroFrames});
+      for (const ScriptTap& tap : taps) script.Tap(tap);
+      script.Wait(kWinPopupFrames - kFramesPerTap);
+      script.Tap({winReturn, kMenuAgainFrames});
+    }
+    frames = script.frame();
+    return script.text();
   }
 
   int Run(const std::string& script, int frames, const std::string& screenshot = "") {
@@ -150,28 +293,45 @@ class AppLevelsTest : public LevelEndTest {
   }
 
   fs::path dir;
+  int previews = 0;  // of the level PlanLevel last planned
+  int frames = 0;    // of the script PlayInARow last wrote
+  std::vector<std::string> powerupKeys;
 };
 
 TEST_F(AppLevelsTest, LevelsOneToThreeAreWonInARowFromTheMainMenu) {
   const Point play = MenuPlayButton();
-  std::vector<LevelPlan> levels;
-  for (int score = 0; score < 3; ++score) levels.push_back(PlanLevel(score));
-  ASSERT_TRUE(levels[2].previewClose) << "level 3 unlocks the take-back and shows it";
-  const Point winReturn = WinReturnButton();
-
-  InputScript script(kMenuUpFrame);
-  for (const LevelPlan& level : levels) {
-    ASSERT_FALSE(level.taps.empty());
-    script.Tap(play, kIntroFrames);
-    if (level.previewClose) script.Tap(*level.previewClose, kPopupCloseFrames);
-    for (const Point& p : level.taps) script.Tap(p, kFramesPerTap);
-    script.Wait(kWinPopupFrames - kFramesPerTap);
-    script.Tap(winReturn, kMenuAgainFrames);
+  std::vector<std::vector<ScriptTap>> levels;
+  for (int score = 0; score < 3; ++score) {
+    levels.push_back(PlanLevel(score));
+    ASSERT_FALSE(levels.back().empty());
+    EXPECT_EQ(previews, score == 2 ? 1 : 0) << "level 3 unlocks the take-back and shows it";
   }
-  ASSERT_EQ(Run(script.text(), script.frame()), 0);
+  const std::string script = PlayInARow(levels, play, WinReturnButton());
+
+  ASSERT_EQ(Run(script, frames), 0);
   engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
   EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 3);
   EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 3) << "each return to the menu credits the level's star";
+}
+
+TEST_F(AppLevelsTest, LevelsOneToThreeAreWonWithTheHookTheMagnetAndTheTakeBack) {
+  GiveThePowerupsEarly();
+  const Point play = MenuPlayButton();
+  std::vector<std::vector<ScriptTap>> levels;
+  const Powerup used[] = {Powerup::Hook, Powerup::Magnet, Powerup::TakeBack};
+  for (int score = 0; score < 3; ++score) {
+    levels.push_back(PlanLevel(score, used[score]));
+    ASSERT_FALSE(levels.back().empty());
+    EXPECT_EQ(previews, 1) << "level " << score + 1 << " shows the preview of the powerup it opens";
+  }
+  for (const std::string& key : powerupKeys)
+    ASSERT_EQ(foundation::PrefManager::LoadInt(key, -1), 0) << key << " was used in the harness";
+  const std::string script = PlayInARow(levels, play, WinReturnButton());
+
+  ASSERT_EQ(Run(script, frames), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 3);
+  for (const std::string& key : powerupKeys) EXPECT_EQ(prefs.GetInt(key, -1), 0) << key << " used once";
 }
 
 }  // namespace
