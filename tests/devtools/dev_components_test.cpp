@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "content/devtools/back_up_tast.h"
@@ -209,6 +209,21 @@ TEST(BackUpTastTest, DownloadIsReportedWithoutItsValues) {
   }
 }
 
+// "Screenshot_yyyyMMdd_HHmmss_" and eight lower-case hex digits, ".png".
+bool IsShotName(const std::string& name) {
+  const std::string pattern = "Screenshot_########_######_%%%%%%%%.png";
+  if (name.size() != pattern.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool ok = pattern[i] == '#' ? std::isdigit(static_cast<unsigned char>(c)) != 0
+                    : pattern[i] == '%'
+                        ? (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'))
+                        : c == pattern[i];
+    if (!ok) return false;
+  }
+  return true;
+}
+
 class ScreenshotCapturerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -243,9 +258,7 @@ TEST_F(ScreenshotCapturerTest, TheKeySavesAPictureIntoTheDataFolder) {
   h.Step();
   const auto shots = Shots();
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_TRUE(std::regex_match(shots[0].filename().string(),
-                               std::regex(R"(Screenshot_\d{8}_\d{6}_[0-9a-f]{8}\.png)")))
-      << shots[0];
+  EXPECT_TRUE(IsShotName(shots[0].filename().string())) << shots[0];
   auto picture = platform::ReadPng(shots[0].string());
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->width, 1080);
