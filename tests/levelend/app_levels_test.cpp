@@ -19,9 +19,13 @@
 #include "content/scenes/main_menu_play_panel.h"
 #include "core_game/board/level_view.h"
 #include "core_game/board/tile_handler.h"
+#include "core_game/end_game/core_game_return_handler.h"
 #include "core_game/model/game_config.h"
 #include "core_game/model/level_config.h"
 #include "core_game/model/tile_data_model_repo.h"
+#include "core_game/popups/level_exit_popup.h"
+#include "core_game/popups/lose_popup.h"
+#include "core_game/popups/return_to_game_popup.h"
 #include "core_game/popups/win_popup.h"
 #include "core_game/powerups/power_up_handler.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
@@ -52,6 +56,8 @@ constexpr int kWinPopupFrames = 90;     // from the last tap, the win popup's bu
 constexpr int kMenuAgainFrames = 150;   // from the win popup's return, the menu is back
 constexpr int kPopupCloseFrames = 60;   // a popup's exit animation
 constexpr int kPowerupSpareFrames = 30; // on top of what a powerup took in the harness
+constexpr int kReviveOfferFrames = 60;  // from the bar's last tile, the revive offer is in
+constexpr int kLosePopupFrames = 150;   // from the revive refused, the lose popup's button is in
 
 struct Point {
   int x, y;
@@ -268,12 +274,84 @@ class AppLevelsTest : public LevelEndTest {
     return popup && popup->returnToMenuButton ? ScreenPoint(popup->returnToMenuButton->gameObject())
                                               : Point{0, 0};
   }
+  static Point ButtonPoint(const engine::Ref<engine::Button>& button) {
+    EXPECT_TRUE(button);
+    return button ? ScreenPoint(button->gameObject()) : Point{0, 0};
+  }
+  // Level `playerScore` given up through the level screen's return button and its confirmation.
+  std::vector<ScriptTap> PlanLeaving(int playerScore) {
+    PlayMain(playerScore);
+    h.RunFor(3);
+    auto* handler = FindInScene<core_game::CoreGameReturnHandler>();
+    if (!handler) {
+      ADD_FAILURE() << "no return button on the level screen";
+      return {};
+    }
+    std::vector<ScriptTap> taps{{ButtonPoint(handler->button), kPopupCloseFrames}};
+    Tap(handler->button.Get());
+    Settle();
+    auto* confirm = Active<core_game::LevelExitPopup>();
+    if (!confirm) {
+      ADD_FAILURE() << "no exit confirmation";
+      return {};
+    }
+    taps.push_back({ButtonPoint(confirm->levelExitButton), kMenuAgainFrames});
+    return taps;
+  }
+  // Level `playerScore` lost: the bar filled with tiles that make no set, the revive refused and the
+  // lose popup's return to the menu.
+  std::vector<ScriptTap> PlanLosing(int playerScore) {
+    PlayMain(playerScore);
+    h.RunFor(3);
+    const core_game::LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
+    std::vector<ScriptTap> taps;
+    std::map<core_game::TileType, int> taken;
+    for (int l = level.GetLayerNumber() - 1; l >= 0 && static_cast<int>(taps.size()) < level.TileBarSize; --l)
+      for (const auto& t : level.layers[l].tiles) {
+        bool covered = false;
+        for (int above = l + 1; above < level.GetLayerNumber(); ++above)
+          for (const auto& o : level.layers[above].tiles)
+            covered |= std::abs(o.tileGridPosition.x - t.tileGridPosition.x) <= 1 &&
+                       std::abs(o.tileGridPosition.y - t.tileGridPosition.y) <= 1;
+        if (covered || taken[t.tileType] == level.TileMatchCount - 1) continue;
+        ++taken[t.tileType];
+        core_game::TileHandler* tile = View({t.tileGridPosition, l});
+        if (!tile) continue;
+        taps.push_back(TapAndSettle(*tile));
+        if (static_cast<int>(taps.size()) == level.TileBarSize) break;
+      }
+    EXPECT_EQ(static_cast<int>(taps.size()), level.TileBarSize) << "not enough tiles that make no set";
+    taps.back().framesAfter = kReviveOfferFrames;
+    Settle();
+    auto* offer = Active<core_game::ReturnToGamePopup>();
+    if (!offer || offer->closeButtons.empty()) {
+      ADD_FAILURE() << "no revive offer";
+      return {};
+    }
+    taps.push_back({ButtonPoint(offer->closeButtons.back()), kLosePopupFrames});
+    Tap(offer->closeButtons.back().Get());
+    h.RunFor(3);
+    auto* lost = Active<core_game::LosePopup>();
+    if (!lost) {
+      ADD_FAILURE() << "no lose popup";
+      return {};
+    }
+    taps.push_back({ButtonPoint(lost->returnButton), kMenuAgainFrames});
+    return taps;
+  }
+
   // From the main menu: each level's play, its taps and the win popup's return to the menu.
-  std::string PlayInARow(const std::vector<std::vector<ScriptTap>>& levels, Point play, Point winReturn) {
+  // A level given up (`won` false) ends its taps on the menu already.
+  struct Round {
+    std::vector<ScriptTap> taps;
+    bool won = true;
+  };
+  std::string PlayInARow(const std::vector<Round>& rounds, Point play, Point winReturn) {
     InputScript script(kMenuUpFrame);
-    for (const auto& taps : levels) {
+    for (const Round& round : rounds) {
       script.Tap({play, kIntroFrames});
-      for (const ScriptTap& tap : taps) script.Tap(tap);
+      for (const ScriptTap& tap : round.taps) script.Tap(tap);
+      if (!round.won) continue;
       script.Wait(kWinPopupFrames - kFramesPerTap);
       script.Tap({winReturn, kMenuAgainFrames});
     }
@@ -300,10 +378,10 @@ class AppLevelsTest : public LevelEndTest {
 
 TEST_F(AppLevelsTest, LevelsOneToThreeAreWonInARowFromTheMainMenu) {
   const Point play = MenuPlayButton();
-  std::vector<std::vector<ScriptTap>> levels;
+  std::vector<Round> levels;
   for (int score = 0; score < 3; ++score) {
-    levels.push_back(PlanLevel(score));
-    ASSERT_FALSE(levels.back().empty());
+    levels.push_back({PlanLevel(score)});
+    ASSERT_FALSE(levels.back().taps.empty());
     EXPECT_EQ(previews, score == 2 ? 1 : 0) << "level 3 unlocks the take-back and shows it";
   }
   const std::string script = PlayInARow(levels, play, WinReturnButton());
@@ -317,11 +395,11 @@ TEST_F(AppLevelsTest, LevelsOneToThreeAreWonInARowFromTheMainMenu) {
 TEST_F(AppLevelsTest, LevelsOneToThreeAreWonWithTheHookTheMagnetAndTheTakeBack) {
   GiveThePowerupsEarly();
   const Point play = MenuPlayButton();
-  std::vector<std::vector<ScriptTap>> levels;
+  std::vector<Round> levels;
   const Powerup used[] = {Powerup::Hook, Powerup::Magnet, Powerup::TakeBack};
   for (int score = 0; score < 3; ++score) {
-    levels.push_back(PlanLevel(score, used[score]));
-    ASSERT_FALSE(levels.back().empty());
+    levels.push_back({PlanLevel(score, used[score])});
+    ASSERT_FALSE(levels.back().taps.empty());
     EXPECT_EQ(previews, 1) << "level " << score + 1 << " shows the preview of the powerup it opens";
   }
   for (const std::string& key : powerupKeys)
@@ -332,6 +410,45 @@ TEST_F(AppLevelsTest, LevelsOneToThreeAreWonWithTheHookTheMagnetAndTheTakeBack) 
   engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
   EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 3);
   for (const std::string& key : powerupKeys) EXPECT_EQ(prefs.GetInt(key, -1), 0) << key << " used once";
+}
+
+// Each way out of a level that is not a win costs a heart and leads back to the menu, from where the
+// same level is played again and won.
+TEST_F(AppLevelsTest, ALevelLeftAndALevelLostArePlayedAgainAndWon) {
+  const Point play = MenuPlayButton();
+  const Round leaving{PlanLeaving(0), false};
+  const Round firstWin{PlanLevel(0)};
+  const Point winReturn = WinReturnButton();
+  ASSERT_FALSE(leaving.taps.empty());
+  ASSERT_FALSE(firstWin.taps.empty());
+  std::string script = PlayInARow({leaving, firstWin}, play, winReturn);
+  ASSERT_EQ(Run(script, frames), 0);
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
+    EXPECT_EQ(prefs.GetInt("PlayerHeart", -1), 4) << "the confirmed exit took one of the first five";
+  }
+
+  // Level 4 (0-based 3) has free tiles of enough kinds to fill the bar without a set.
+  constexpr int kLevel = 3;
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    prefs.SetInt("PlayerScore", kLevel);
+    prefs.SetInt("PlayerHeart", 3);
+    prefs.SetInt("HasFirstHeart", 1);
+    prefs.Save();
+  }
+  const Round losing{PlanLosing(kLevel), false};
+  const Round secondWin{PlanLevel(kLevel)};
+  ASSERT_FALSE(losing.taps.empty());
+  ASSERT_FALSE(secondWin.taps.empty());
+  script = PlayInARow({losing, secondWin}, play, winReturn);
+  ASSERT_EQ(Run(script, frames), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerScore", -1), kLevel + 1);
+  EXPECT_EQ(prefs.GetInt("PlayerHeart", -1), 2) << "the lose popup took one";
 }
 
 }  // namespace
