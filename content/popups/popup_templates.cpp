@@ -10,6 +10,7 @@
 #include "foundation/popups/spinning_mini_loading_handler.h"
 #include "foundation/popups/text_popup.h"
 #include "foundation/popups/yes_no_popup.h"
+#include "online/phone_auth/authentication_popup.h"
 #include "online/update/game_update_popup.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/button.h"
@@ -144,6 +145,42 @@ void BuildGameUpdatePopup(GameObject& root) {
   popup->closeButtons.emplace_back(CloseCross(panel, size));
 }
 
+void BuildAuthenticationPopup(GameObject& root) {
+  const Vec2 size{900, 980};
+  GameObject* panel = PopupFrame(root, size);
+  auto* popup = root.AddComponent<online::AuthenticationPopup>();
+  popup->rectTransform = &panel->transform();
+  popup->enterAnimationKey = kJellyEnter;
+  popup->exitAnimationKey = kJellyExit;
+  AddText(Child("Title", panel, {0, 370}, {680, 110}), "اتصال به حساب", 60, kTitleColor, "bold");
+
+  GameObject* given = Child("GivenPhoneNumberHolder", panel, {0, 240}, {780, 90});
+  popup->givenPhoneNumberHolder = given;
+  popup->givenPhoneNumber = AddText(Child("GivenPhoneNumber", given, {90, 0}, {560, 90}), "", 46, kBodyColor);
+  LabelledButton edit = AddButton("EditPhoneNumberButton", given, {-300, 0}, {160, 86}, "ویرایش", true);
+  edit.label->fontSize = 36;
+  popup->editPhoneNumberButton = edit.button;
+  Image* cover = AddImage(Fill("DarkCover", &edit.button->gameObject()), "ui/panel", {0, 0, 0, 0.45f},
+                          ImageType::Filled);
+  cover->fillAmount = 0;
+  popup->editPhoneNumberButtonDarkCover = cover;
+
+  GameObject* input = Child("InputField", panel, {0, 80}, {720, 130});
+  AddImage(input, "ui/panel", Color::Hex(0xFFFDF7))->raycastTarget = true;
+  popup->inputText = AddText(Fill("Text", input), "", 52, kTitleColor);
+  popup->inputPlaceholder = AddText(Fill("Placeholder", input), "", 46, Color::Hex(0xB59A74));
+
+  GameObject* timer = Child("TimerHolder", panel, {0, -70}, {600, 80});
+  popup->timerHolder = timer;
+  popup->timerText = AddText(Fill("TimerText", timer), "", 44, kBodyColor);
+
+  LabelledButton submit = AddButton("SubmitButton", panel, {0, -230}, {440, 150}, "");
+  popup->submitButton = submit.button;
+  popup->submitButtonTitle = submit.label;
+  popup->errorParent = &Child("ErrorParent", panel, {0, -380}, {800, 90})->transform();
+  popup->closeButton = CloseCross(panel, size);
+}
+
 struct Entry {
   const char* key;
   void (*build)(GameObject&);
@@ -156,6 +193,7 @@ constexpr Entry kTemplates[] = {
     {"AnimatedError", BuildAnimatedError},
     {"FlowTextPopup", BuildFlowTextPopup},
     {"GameUpdatePopup", BuildGameUpdatePopup},
+    {"AuthenticationPopup", BuildAuthenticationPopup},
 };
 
 }  // namespace

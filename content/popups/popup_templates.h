@@ -22,7 +22,8 @@ engine::GameObject* PopupFrame(engine::GameObject& root, engine::Vec2 panelSize,
 engine::Button* CloseCross(engine::GameObject* panel, engine::Vec2 panelSize);
 
 // Registers the common popups and widgets under their keys: "TextPopup", "YesNoPopup",
-// "MiniLoadingPopup", "PreviewPopup", "AnimatedError", "FlowTextPopup", "GameUpdatePopup".
+// "MiniLoadingPopup", "PreviewPopup", "AnimatedError", "FlowTextPopup", "GameUpdatePopup",
+// "AuthenticationPopup".
 void RegisterPopupTemplates(engine::Assets& assets);
 // The keys RegisterPopupTemplates registers, in that order.
 const std::vector<std::string>& PopupTemplateKeys();

@@ -5,6 +5,8 @@
 #include "foundation/containers/main_menu_container.h"
 #include "foundation/hearts/heart_view.h"
 #include "home/main_menu/main_menu_view.h"
+#include "online/phone_auth/phone_authenticate_button.h"
+#include "online/phone_auth/setting_tab_info_updater.h"
 #include "online/recovery/game_recovery_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
@@ -33,6 +35,17 @@ void BuildMainMenuScene(Scene&) {
   play->starText = ui::AddText(ui::Child("Stars", panel, {0, 200}, {800, 100}), "", 56, ui::kBodyColor);
   play->coinText = ui::AddText(ui::Child("Coins", panel, {0, 90}, {800, 100}), "", 56, ui::kBodyColor);
   play->playButton = ui::AddButton("PlayButton", panel, {0, -200}, {560, 180}, "بازی").button;
+
+  // The account button, top left, in a settings area of its own until the settings tab exists.
+  GameObject* settings = ui::Child("SettingsArea", &view->gameObject(), {-300, 820}, {420, 140});
+  ui::LabelledButton account =
+      ui::AddButton("PhoneAuthenticateButton", settings, {0, 0}, {420, 140}, "", true);
+  auto* accountButton = account.button->gameObject().AddComponent<online::PhoneAuthenticateButton>();
+  accountButton->button = account.button;
+  accountButton->buttonTitle = account.label;
+  accountButton->activeSprite = ui::TrySprite("ui/button");
+  accountButton->deActiveSprite = ui::TrySprite("ui/panel");
+  accountButton->Initialize(settings->AddComponent<online::SettingTabInfoUpdater>());
 
   // The heart widget, top right, published for the hearts as the menu's sub-container does.
   GameObject* hearts = Instantiate("HeartView", &view->gameObject());

@@ -71,8 +71,7 @@ class CloudTest : public ::testing::Test {
     _harness.world().assets().UnloadUnusedAssets();
   }
   // Starts the devserver, points the game at it and gives the device its id.
-  void StartServer() {
-    devserver::DevServerConfig config;
+  void StartServer(devserver::DevServerConfig config = {}) {
     config.serverKey = kServerKey;
     _server = std::make_unique<devserver::DevServer>(config);
     int port = _server->Start(0);

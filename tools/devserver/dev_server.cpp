@@ -194,6 +194,14 @@ void DevServer::SetShouldFetchData(const std::string& userId, bool value) {
   _impl->procedures.SetShouldFetchData(userId, value);
 }
 
+std::optional<std::string> DevServer::PendingOneTimeCode(const std::string& phone) const {
+  return _impl->procedures.PendingOneTimeCode(phone);
+}
+
+bool DevServer::HasAccount(const std::string& userId) const {
+  return _impl->accounts.Find(userId).has_value();
+}
+
 void DevServer::WriteSystemObject(const std::string& collection, const std::string& key,
                                   const std::string& valueJson, int permissionRead, int permissionWrite) {
   _impl->storage.Write(kSystemUserId, {{collection, key, valueJson, "", permissionRead, permissionWrite}},

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class DevServer {
   void ClearRequests();
   void AdvanceClock(std::chrono::seconds by);
   void SetShouldFetchData(const std::string& userId, bool value);
+  // The live one-time code last sent to `phone` (as the server normalises it), as the SMS would carry it.
+  std::optional<std::string> PendingOneTimeCode(const std::string& phone) const;
+  bool HasAccount(const std::string& userId) const;
   // Writes an object owned by no account (remote configuration, gift codes), publicly readable by default.
   void WriteSystemObject(const std::string& collection, const std::string& key, const std::string& valueJson,
                          int permissionRead = 2, int permissionWrite = 0);

@@ -131,6 +131,14 @@ void GameProcedures::SetShouldFetchData(const std::string& userId, bool value) {
       userId, value);
 }
 
+std::optional<std::string> GameProcedures::PendingOneTimeCode(const std::string& phone) {
+  auto lock = _db.Lock();
+  auto row = _db.Query("SELECT code FROM otps WHERE phone = ? AND expires > ? ORDER BY expires DESC LIMIT 1",
+                       NormalizePhone(phone), _clock.NowSeconds());
+  if (!row.Step()) return std::nullopt;
+  return row.Text(0);
+}
+
 json GameProcedures::ServerUnixTime(const Caller&, const json&) {
   // The game reads this as 100-ns ticks since 0001-01-01 UTC, despite the procedure's name.
   return {{"server_time", _clock.NowMicros() * 10 + kUnixEpochSeconds * 10'000'000}};

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,8 @@ class GameProcedures {
 
   // The server's per-player demand that the device download its cloud copy again.
   void SetShouldFetchData(const std::string& userId, bool value);
+  // For tests, which play the SMS: the newest live code sent to the number.
+  std::optional<std::string> PendingOneTimeCode(const std::string& phone);
 
  private:
   using Procedure = nlohmann::json (GameProcedures::*)(const Caller&, const nlohmann::json&);

@@ -1,0 +1,201 @@
+#include "online/phone_auth/authentication_popup.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "foundation/clock/time_manager.h"
+#include "foundation/containers/main_container.h"
+#include "foundation/containers/main_menu_container.h"
+#include "foundation/player_data/data_manager.h"
+#include "foundation/popups/animated_error.h"
+#include "foundation/utils/date_time.h"
+#include "foundation/utils/localization_utils.h"
+#include "foundation/utils/time_utils.h"
+#include "online/phone_auth/authentication_logic.h"
+#include "online/phone_auth/phone_authentication_container.h"
+#include "online/phone_auth/setting_tab_info_updater.h"
+#include "platform/engine/log.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+
+namespace online {
+namespace {
+
+constexpr const char* kEnterNumber = "تلفن خود را وارد کنید";
+constexpr const char* kEnterCode = "کد یکبار مصرف را وارد کنید";
+constexpr const char* kTimeError = "خطا در محاسبه زمان";
+
+void SetText(const engine::Ref<engine::Text>& field, const std::string& value) {
+  if (engine::Text* t = field.Get()) t->text = value;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (engine::GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void OnClick(const engine::Ref<engine::Button>& field, std::function<void()> action) {
+  engine::Button* b = field.Get();
+  if (!b) return;
+  b->onClick.RemoveAllListeners();
+  b->onClick.AddListener(std::move(action));
+}
+
+}  // namespace
+
+void AuthenticationPopup::Setup(SettingTabInfoUpdater* settingTabInfoUpdater) {
+  _settingTabInfoUpdater = settingTabInfoUpdater;
+}
+
+void AuthenticationPopup::OnEnable() {
+  engine::Ref<AuthenticationPopup> self(this);
+  OnClick(closeButton, [self] {
+    if (AuthenticationPopup* popup = self.Get()) popup->ClosePopup();
+  });
+  OnClick(editPhoneNumberButton, [self] {
+    if (AuthenticationPopup* popup = self.Get()) popup->SetupToGetPhoneNumber();
+  });
+  SetTypedText("");
+  SetActive(timerHolder, false);
+  SetupToGetPhoneNumber();
+}
+
+std::string AuthenticationPopup::TypedText() const {
+  engine::Text* t = inputText.Get();
+  return t ? t->text : std::string();
+}
+
+void AuthenticationPopup::SetTypedText(const std::string& text) {
+  SetText(inputText, text);
+}
+
+void AuthenticationPopup::SetSubmitAction(std::function<void()> action) {
+  engine::Ref<AuthenticationPopup> self(this);
+  OnClick(submitButton, [self, action = std::move(action)] {
+    if (self.Get()) action();
+  });
+}
+
+std::shared_ptr<AuthenticationLogic> AuthenticationPopup::Logic() const {
+  auto& container = foundation::MainMenuContainer::PhoneAuthenticationContainer();
+  return container ? container->AuthenticationLogic : nullptr;
+}
+
+void AuthenticationPopup::SetupToGetPhoneNumber() {
+  SetActive(timerHolder, false);
+  SetActive(givenPhoneNumberHolder, false);
+  SetText(inputPlaceholder, "وارد کردن شماره");
+  SetText(submitButtonTitle, "ارسال کد تایید");
+  engine::Ref<AuthenticationPopup> self(this);
+  SetSubmitAction([self] { self.Get()->SubmitPhoneNumber(); });
+}
+
+void AuthenticationPopup::SubmitPhoneNumber() {
+  std::string number = NormalizeTypedDigits(TypedText());
+  if (number.empty()) {
+    SendError(kEnterNumber);
+    return;
+  }
+  if (auto logic = Logic())
+    engine::Spawn(logic->TryToSendPhoneNumberVerification(PhoneNumberCheck{number, number}));
+}
+
+void AuthenticationPopup::SetupToGetOtp(const SmsVarifyRequestResultModel& answer) {
+  SetTypedText("");
+  SetText(submitButtonTitle, "تایید");
+  SetActive(timerHolder, true);
+  SetActive(givenPhoneNumberHolder, true);
+  _givenNumber = answer.VarifyModel.PhoneNumber;
+  SetText(givenPhoneNumber, _givenNumber);
+  SetText(inputPlaceholder, "وارد کردن کد");
+  engine::Ref<AuthenticationPopup> self(this);
+  std::string number = _givenNumber;
+  SetSubmitAction([self, number] { self.Get()->SubmitOtp(number); });
+}
+
+void AuthenticationPopup::SubmitOtp(const std::string& phoneNumber) {
+  std::string code = NormalizeTypedDigits(TypedText());
+  if (code.empty()) {
+    SendError(kEnterCode);
+    return;
+  }
+  if (auto logic = Logic()) logic->TryToSubmitOtp(VarificationRequestModel{phoneNumber, code});
+}
+
+void AuthenticationPopup::EndCountDownVisuals() {
+  if (engine::Image* cover = editPhoneNumberButtonDarkCover.Get()) cover->fillAmount = 0;
+  if (engine::Button* edit = editPhoneNumberButton.Get()) edit->interactable = true;
+}
+
+engine::Task<> AuthenticationPopup::SetupTimer(int64_t retryTicks) {
+  int generation = ++_timerGeneration;
+  auto time = foundation::MainContainer::TimeManager();
+  int64_t now = co_await time->GetOnlineEpochTime();
+  int64_t total = retryTicks - now;
+  if (engine::Image* cover = editPhoneNumberButtonDarkCover.Get()) cover->fillAmount = 1;
+  if (engine::Button* edit = editPhoneNumberButton.Get()) edit->interactable = false;
+  while (now < retryTicks) {
+    try {
+      now = co_await CalculateTime(retryTicks, total);
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("Phone code count-down: ") + e.what());
+      EndCountDownVisuals();
+      SetText(timerText, kTimeError);
+    }
+    // A newer code's count-down has taken over.
+    if (generation != _timerGeneration) co_return;
+  }
+  EndCountDownVisuals();
+  SetActive(timerHolder, false);
+  ResendOtp();
+}
+
+engine::Task<int64_t> AuthenticationPopup::CalculateTime(int64_t retryTicks, int64_t totalTicks) {
+  auto time = foundation::MainContainer::TimeManager();
+  int64_t now = co_await time->GetOnlineEpochTime();
+  int64_t remaining = retryTicks - now;
+  if (remaining <= 0) {
+    EndCountDownVisuals();
+    SetActive(timerHolder, false);
+  } else {
+    SetText(timerText,
+            foundation::LocalizationUtils::ToPersianNumbers(
+                foundation::TimeUtils::PersianNameTimeSpanToString(foundation::TimeSpan{remaining})));
+    if (engine::Image* cover = editPhoneNumberButtonDarkCover.Get())
+      cover->fillAmount = totalTicks > 0 ? float(double(remaining) / double(totalTicks)) : 0.f;
+  }
+  co_await engine::Delay(1.0);
+  co_return now;
+}
+
+void AuthenticationPopup::ResendOtp() {
+  SetText(submitButtonTitle, "ارسال مجدد");
+  SetActive(timerHolder, false);
+  engine::Ref<AuthenticationPopup> self(this);
+  SetSubmitAction([self] {
+    AuthenticationPopup* popup = self.Get();
+    auto logic = popup->Logic();
+    if (!logic || popup->_givenNumber.empty()) return;
+    PhoneNumberCheck request{foundation::MainContainer::DataManager()->PlayerUniqueId(), popup->_givenNumber};
+    engine::Spawn(logic->ResendOtp(request));
+  });
+}
+
+void AuthenticationPopup::SendError(const std::string& message) {
+  if (_errorObject.Get()) return;
+  engine::RectTransform* parent = errorParent.Get();
+  engine::GameObject* toast = engine::Instantiate("AnimatedError", parent ? &parent->gameObject() : nullptr);
+  _errorObject = toast;
+  if (auto* error = toast->GetComponent<foundation::AnimatedError>()) error->Setup(parent, message);
+}
+
+void AuthenticationPopup::UpdateSettingU() {
+  if (SettingTabInfoUpdater* tab = _settingTabInfoUpdater.Get()) tab->UpdateUi();
+}
+
+void AuthenticationPopup::ClosePopup() {
+  if (_onClose) _onClose();
+  Close();
+}
+
+}  // namespace online
