@@ -95,6 +95,9 @@ void CoreGameContainer::Awake() {
   f.tileBarView = _tileBarView;
   f.cachedTileBarView = _cachedTileBarView;
   f.gameBonusView = gameBonusView;
+  // The last scene's level is no longer the one played: whatever waits for this scene's level must
+  // wait for the new one, not start at once on the old one.
+  f.activeLevelConfig.reset();
   ReleaseAssets(f);
   f.tileRepo = engine::World::Current().assets().Load<core_game::TileRepo>("TileRepo");
   f.gameConfig = MainContainer::RemoteConfigManager()->GetRemoteConfig<core_game::GameConfig>("GameConfig");
