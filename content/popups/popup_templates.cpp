@@ -165,10 +165,7 @@ void BuildAuthenticationPopup(GameObject& root) {
   cover->fillAmount = 0;
   popup->editPhoneNumberButtonDarkCover = cover;
 
-  GameObject* input = Child("InputField", panel, {0, 80}, {720, 130});
-  AddImage(input, "ui/panel", Color::Hex(0xFFFDF7))->raycastTarget = true;
-  popup->inputText = AddText(Fill("Text", input), "", 52, kTitleColor);
-  popup->inputPlaceholder = AddText(Fill("Placeholder", input), "", 46, Color::Hex(0xB59A74));
+  popup->inputField = AddInputField("InputField", panel, {0, 80}, {720, 130}, "");
 
   GameObject* timer = Child("TimerHolder", panel, {0, -70}, {600, 80});
   popup->timerHolder = timer;

@@ -17,6 +17,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/text.h"
 
 namespace online {
@@ -61,12 +62,16 @@ void AuthenticationPopup::OnEnable() {
 }
 
 std::string AuthenticationPopup::TypedText() const {
-  engine::Text* t = inputText.Get();
-  return t ? t->text : std::string();
+  engine::InputField* field = inputField.Get();
+  return field ? field->text() : std::string();
 }
 
 void AuthenticationPopup::SetTypedText(const std::string& text) {
-  SetText(inputText, text);
+  if (engine::InputField* field = inputField.Get()) field->SetText(text);
+}
+
+void AuthenticationPopup::SetPlaceholder(const std::string& text) {
+  if (engine::InputField* field = inputField.Get()) SetText(field->placeholder, text);
 }
 
 void AuthenticationPopup::SetSubmitAction(std::function<void()> action) {
@@ -84,7 +89,7 @@ std::shared_ptr<AuthenticationLogic> AuthenticationPopup::Logic() const {
 void AuthenticationPopup::SetupToGetPhoneNumber() {
   SetActive(timerHolder, false);
   SetActive(givenPhoneNumberHolder, false);
-  SetText(inputPlaceholder, "وارد کردن شماره");
+  SetPlaceholder("وارد کردن شماره");
   SetText(submitButtonTitle, "ارسال کد تایید");
   engine::Ref<AuthenticationPopup> self(this);
   SetSubmitAction([self] { self.Get()->SubmitPhoneNumber(); });
@@ -107,7 +112,7 @@ void AuthenticationPopup::SetupToGetOtp(const SmsVarifyRequestResultModel& answe
   SetActive(givenPhoneNumberHolder, true);
   _givenNumber = answer.VarifyModel.PhoneNumber;
   SetText(givenPhoneNumber, _givenNumber);
-  SetText(inputPlaceholder, "وارد کردن کد");
+  SetPlaceholder("وارد کردن کد");
   engine::Ref<AuthenticationPopup> self(this);
   std::string number = _givenNumber;
   SetSubmitAction([self, number] { self.Get()->SubmitOtp(number); });

@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 class Image;
+class InputField;
 class Text;
 }  // namespace engine
 
@@ -27,9 +28,8 @@ class AuthenticationPopup : public foundation::BasePopupController {
 
   engine::Ref<engine::Button> closeButton;
   engine::Ref<engine::Button> submitButton;
-  // What the player typed, and the hint shown while it is empty.
-  engine::Ref<engine::Text> inputText;
-  engine::Ref<engine::Text> inputPlaceholder;
+  // Its placeholder label says what to type.
+  engine::Ref<engine::InputField> inputField;
   engine::Ref<engine::Text> submitButtonTitle;
   engine::Ref<engine::GameObject> timerHolder;
   engine::Ref<engine::Text> timerText;
@@ -65,6 +65,7 @@ class AuthenticationPopup : public foundation::BasePopupController {
  private:
   std::string TypedText() const;
   void SetTypedText(const std::string& text);
+  void SetPlaceholder(const std::string& text);
   void SetSubmitAction(std::function<void()> action);
   void EndCountDownVisuals();
   std::shared_ptr<AuthenticationLogic> Logic() const;

@@ -102,6 +102,24 @@ TEST_F(PhoneTest, CodesBelongToWhoAskedAndDieOfAgeOrGuessing) {
   }
 }
 
+TEST_F(PhoneTest, WithoutATestCodeEachCodeIsRandomAndReadableByTestsOnly) {
+  devserver::DevServerConfig config;
+  config.otpCode = "";
+  Restart(config);
+  auto guest = Login("device-guest-0002");
+  EXPECT_FALSE(server->PendingOneTimeCode(kPhone));
+  ASSERT_EQ(SendCode(guest, kPhone)["Result"], true);
+  auto code = server->PendingOneTimeCode(" " + std::string(kPhone));
+  ASSERT_TRUE(code) << "looked up as the server normalises the number";
+  EXPECT_EQ(code->size(), 6u);
+  auto linked = Verify(guest, kSet, kPhone, *code);
+  ASSERT_EQ(linked["Result"], true);
+  EXPECT_FALSE(server->PendingOneTimeCode(kPhone)) << "a used code is gone";
+  EXPECT_TRUE(server->HasAccount(guest.userId));
+  EXPECT_EQ(Rpc(guest, "delete_account", {{"playerId", guest.userId}})["status"], 200);
+  EXPECT_FALSE(server->HasAccount(guest.userId));
+}
+
 TEST_F(PhoneTest, OnlyTheReplacedGuestMayBeTransferredOrDeleted) {
   auto alice = Login("device-alice-0001");
   auto bob = Login("device-bob-000001");

@@ -20,8 +20,10 @@
 #include "online/phone_auth/phone_authentication_container.h"
 #include "online/phone_auth/setting_tab_info_updater.h"
 #include "online/recovery/game_recovery_manager.h"
+#include "platform/engine/testing/input_injection.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
 #include "tests/online/cloud_fixture.h"
@@ -127,7 +129,15 @@ class PhoneAuthTest : public cloudtest::CloudTest {
     return _container->AuthenticationPopup.Get();
   }
   AuthenticationPopup* Popup() { return _container->AuthenticationPopup.Get(); }
-  void Type(const std::string& text) { Popup()->inputText.Get()->text = text; }
+  // Types into the popup's field as the keyboard would, over what it held.
+  void Type(const std::string& text) {
+    engine::InputField* field = Popup()->inputField.Get();
+    field->SetText("");
+    field->ActivateInputField();
+    engine::testkit::Type(_harness, text);
+    _harness.Step();
+    ASSERT_EQ(field->text(), text);
+  }
   void Submit() { Popup()->submitButton.Get()->onClick.Invoke(); }
   std::string SubmitTitle() { return Popup()->submitButtonTitle.Get()->text; }
   bool Idle() { return !_container->AuthenticationLogic->requestInFlight(); }
@@ -355,6 +365,17 @@ TEST_F(PhoneAuthTest, EmptyInputsToastAndSendNothingAndASecondToastIsDropped) {
   EXPECT_EQ(AllOf<foundation::AnimatedError>().size(), 1u);
   EXPECT_EQ(LastToast(), "تلفن خود را وارد کنید");
   EXPECT_TRUE(_server->Requests().empty());
+}
+
+TEST_F(PhoneAuthTest, ARefusedSendToastsAndStaysInTheNumberStep) {
+  Start();
+  ASSERT_TRUE(OpenPopup());
+  Type("۱۲");
+  Submit();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(LastToast(), AuthenticationLogic::kSendFailed);
+  EXPECT_EQ(SubmitTitle(), "ارسال کد تایید");
+  EXPECT_EQ(Popup()->givenNumber(), "");
 }
 
 TEST_F(PhoneAuthTest, LogOutErasesEveryKeyAndRestartsAsANewGuest) {
