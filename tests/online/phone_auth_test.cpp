@@ -378,6 +378,22 @@ TEST_F(PhoneAuthTest, ARefusedSendToastsAndStaysInTheNumberStep) {
   EXPECT_EQ(Popup()->givenNumber(), "");
 }
 
+TEST_F(PhoneAuthTest, NoWayToTheServerToastsThatAndFreesTheNextTap) {
+  Start();
+  ASSERT_TRUE(OpenPopup());
+  // A gateway not brought up yet, whose settings cannot be read.
+  MainContainer::NakamaManager() = std::make_shared<online::NakamaManager>();
+  WriteAsset("NakamaConfig", "{not json");
+  _log.Clear();
+  Type(kPhone);
+  Submit();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(LastToast(), AuthenticationLogic::kNoServer);
+  EXPECT_EQ(_log.Count(engine::LogLevel::Error), 1);
+  for (const auto& line : _log.Lines()) EXPECT_EQ(line.text.find(kPhone), std::string::npos) << line.text;
+  EXPECT_EQ(SubmitTitle(), "ارسال کد تایید");
+}
+
 TEST_F(PhoneAuthTest, LogOutErasesEveryKeyAndRestartsAsANewGuest) {
   Start();
   auto& store = engine::World::Current().prefs();
