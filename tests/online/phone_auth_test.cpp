@@ -161,12 +161,36 @@ class PhoneAuthTest : public cloudtest::CloudTest {
     ASSERT_TRUE(code);
     Type(*code);
   }
+  // Links the number with this device's progress (score 31) uploaded, then turns the device into another
+  // guest (score 2) with the code for the number typed: the number is now a used one.
+  void LinkOnAnotherDeviceThenBecomeANewGuest() {
+    PrefManager::SaveInt("PlayerScore", 31);
+    ASSERT_TRUE(OpenPopup());
+    SendCodeAndTypeIt(kPhone);
+    Submit();
+    ASSERT_TRUE(Settle());
+    _accountUniqueId = Data().PlayerUniqueId();
+    std::string accountUserId = UserId();
+    ASSERT_TRUE(ServerCopy());
+
+    engine::World::Current().prefs().DeleteAll();
+    PrefManager::SaveString("PlayerUniqueId", "second-device-5c1d0a");
+    PrefManager::SaveInt("PlayerScore", 2);
+    Await(Gateway()->Authenticate(2.5f));
+    _guestUserId = UserId();
+    ASSERT_NE(_guestUserId, accountUserId);
+    _server->AdvanceClock(std::chrono::seconds(1));
+    BuildSettingsTab();
+    ASSERT_TRUE(OpenPopup());
+    SendCodeAndTypeIt(kPhone);
+  }
   foundation::DataManager& Data() { return *MainContainer::DataManager(); }
   bool Flag() { return AuthenticatePrefHadnler::IsAuthenticated(); }
 
   std::shared_ptr<online::PhoneAuthenticationContainer> _container;
   online::PhoneAuthenticateButton* _button = nullptr;
   std::string _guestUserId;
+  std::string _accountUniqueId;
 };
 
 TEST_F(PhoneAuthTest, AnUnusedNumberLinksTheGuestAndKeepsItsProgress) {
@@ -213,35 +237,30 @@ TEST_F(PhoneAuthTest, AnUnusedNumberLinksTheGuestAndKeepsItsProgress) {
 
 TEST_F(PhoneAuthTest, AUsedNumberLogsInToItsAccountAndRestoresItsCopy) {
   Start();
-  // Another device linked the number first and left its progress in the cloud.
-  PrefManager::SaveInt("PlayerScore", 31);
-  ASSERT_TRUE(OpenPopup());
-  SendCodeAndTypeIt(kPhone);
-  Submit();
-  ASSERT_TRUE(Settle());
-  std::string accountUniqueId = Data().PlayerUniqueId();
-  std::string accountUserId = UserId();
-  ASSERT_TRUE(ServerCopy());
-
-  // This device: a fresh guest with progress of its own.
-  engine::World::Current().prefs().DeleteAll();
-  PrefManager::SaveString("PlayerUniqueId", "second-device-5c1d0a");
-  PrefManager::SaveInt("PlayerScore", 2);
-  Await(Gateway()->Authenticate(2.5f));
-  std::string secondGuest = UserId();
-  ASSERT_NE(secondGuest, accountUserId);
-  _server->AdvanceClock(std::chrono::seconds(1));
-  BuildSettingsTab();
-  ASSERT_TRUE(OpenPopup());
-  SendCodeAndTypeIt(kPhone);
+  ASSERT_NO_FATAL_FAILURE(LinkOnAnotherDeviceThenBecomeANewGuest());
   int bootsBefore = _bootLoads;
   Submit();
   ASSERT_TRUE(RunUntil([&] { return _bootLoads > bootsBefore; })) << "the restore restarts the game";
 
   EXPECT_EQ(PrefManager::LoadInt("PlayerScore", 0), 31);
-  EXPECT_EQ(MainContainer::DataManager()->PlayerUniqueId(), accountUniqueId);
+  EXPECT_EQ(MainContainer::DataManager()->PlayerUniqueId(), _accountUniqueId);
   EXPECT_EQ(engine::World::Current().prefs().GetInt(kFlag, 0), 1);
-  EXPECT_TRUE(_server->HasAccount(secondGuest)) << "logging in deletes nothing";
+  EXPECT_TRUE(_server->HasAccount(_guestUserId)) << "logging in deletes nothing";
+}
+
+TEST_F(PhoneAuthTest, AFailedLoginIntoAUsedNumbersAccountRestoresNothing) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(LinkOnAnotherDeviceThenBecomeANewGuest());
+  _server->AddFault({.route = "POST /v2/account/authenticate/device", .status = 503});
+  int bootsBefore = _bootLoads;
+  Submit();
+  ASSERT_TRUE(Settle());
+
+  EXPECT_EQ(LastToast(), AuthenticationLogic::kNoServer);
+  EXPECT_EQ(_bootLoads, bootsBefore);
+  EXPECT_EQ(PrefManager::LoadInt("PlayerScore", 0), 2) << "the guest's copy must not replace its progress";
+  EXPECT_EQ(Data().PlayerUniqueId(), "second-device-5c1d0a");
+  EXPECT_FALSE(Flag());
 }
 
 TEST_F(PhoneAuthTest, RefusedCodesShowWhyAndChangeNothing) {
