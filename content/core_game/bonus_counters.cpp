@@ -15,9 +15,9 @@ using namespace content::ui;
 
 constexpr const char* kCoinSprite = "rewards/coin";
 constexpr const char* kLuckyPlantSprite = "tiles/Tree";
-// The top left of the frame: the top right holds the way out of the level.
-constexpr Vec2 kCoinCounterCentre{-380, 840};
-constexpr Vec2 kLuckyPlantCounterCentre{-110, 840};
+// Either side of the level number in the top row.
+constexpr Vec2 kCoinCounterCentre{-236, 848};
+constexpr Vec2 kLuckyPlantCounterCentre{236, 848};
 constexpr Vec2 kCounterSize{240, 100};
 constexpr Vec2 kIconSize{80, 80};
 

@@ -10,6 +10,7 @@
 #include "foundation/sound/sound_player.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/raw_image.h"
 #include "platform/engine/world.h"
 
 namespace content {
@@ -35,32 +36,37 @@ GameObject* Centred(const char* name, GameObject* parent, Vec2 offset, Vec2 size
   return go;
 }
 
-// A bar: its row (the parent of its tiles) and, behind the tiles, a frame around the backing rectangle
-// that the bar's scaler sizes to the level. The frame reaches `margin` beyond the rectangle on each
-// side, so that the outer tiles, which stand out past the rectangle, still sit inside it.
+// A bar: its row (the parent of its tiles) and the backing rectangle that the bar's scaler sizes to the
+// level.
 struct Bar {
   RectTransform* row;
   RectTransform* backing;
 };
 
-Bar MakeBar(const char* name, GameObject* parent, Vec2 centre, float margin, Color frameColor) {
+Bar MakeBar(const char* name, GameObject* parent, Vec2 centre) {
   GameObject* row = Centred(name, parent, centre, {1000, kBarHeight});
   GameObject* backing = Centred("Backing", row, {0, 0}, {1000, kBarHeight});
-  RectTransform& frame = GameObject::Create("Frame", backing)->transform();
-  frame.anchorMin = {0, 0};
-  frame.anchorMax = {1, 1};
-  frame.sizeDelta = {2 * margin, 24};
-  auto* image = frame.gameObject().AddComponent<Image>();
+  return {&row->transform(), &backing->transform()};
+}
+
+// The cache bar's frame reaches `margin` beyond the backing rectangle on each side, so that the outer
+// tiles, which stand out past the rectangle, still sit inside it.
+void AddSlicedFrame(RectTransform& backing, float margin, Color color) {
+  GameObject* frame = GameObject::Create("Frame", &backing.gameObject());
+  RectTransform& t = frame->transform();
+  t.anchorMin = {0, 0};
+  t.anchorMax = {1, 1};
+  t.sizeDelta = {2 * margin, 24};
+  auto* image = frame->AddComponent<Image>();
   image->sprite = World::Current().assets().Load<Sprite>("ui/panel");
   image->type = ImageType::Sliced;
-  image->color = frameColor;
+  image->color = color;
   image->raycastTarget = false;
-  return {&row->transform(), &backing->transform()};
 }
 
 }  // namespace
 
-void BuildCoreGameBoard(GameObject& canvas, foundation::CoreGameContainer& container) {
+CoreGameBoardParts BuildCoreGameBoard(GameObject& canvas, foundation::CoreGameContainer& container) {
   GameObject* board = Centred("Board", &canvas, kBoardCentre, kBoardSize);
   auto* levelView = board->AddComponent<core_game::LevelView>();
   levelView->mainCanvas = &Centred("Layers", board, {0, 0}, kBoardSize)->transform();
@@ -69,13 +75,17 @@ void BuildCoreGameBoard(GameObject& canvas, foundation::CoreGameContainer& conta
   container._levelView = levelView;
 
   // After the board, so that the tiles flying into the bars are drawn above it.
-  Bar cacheBar = MakeBar("CacheBar", &canvas, kCacheBarCentre, 100, Color::Hex(0xBFD9C9, 0.55f));
+  Bar cacheBar = MakeBar("CacheBar", &canvas, kCacheBarCentre);
+  AddSlicedFrame(*cacheBar.backing, 100, Color::Hex(0xFFF8EC, 0.35f));
   auto* cachedTileBarView = cacheBar.row->gameObject().AddComponent<core_game::CachedTileBarView>();
   cachedTileBarView->cachedTileBar = cacheBar.row;
   cacheBar.row->gameObject().AddComponent<core_game::CacheBarScaler>()->barRectTransform = cacheBar.backing;
   container._cachedTileBarView = cachedTileBarView;
 
-  Bar tileBar = MakeBar("TileBar", &canvas, kTileBarCentre, 50, Color::White());
+  // The level's skin, kept at its picture's own size: the frame does not follow the bar's width.
+  auto* tileBarImage = Centred("TileBarImage", &canvas, kTileBarCentre, {1040, 170})->AddComponent<RawImage>();
+  tileBarImage->raycastTarget = false;
+  Bar tileBar = MakeBar("TileBar", &canvas, kTileBarCentre);
   auto* tileBarView = tileBar.row->gameObject().AddComponent<core_game::TileBarView>();
   tileBarView->tileBar = tileBar.row;
   tileBar.row->gameObject().AddComponent<core_game::TileBarScaler>()->barRectTransform = tileBar.backing;
@@ -90,6 +100,7 @@ void BuildCoreGameBoard(GameObject& canvas, foundation::CoreGameContainer& conta
 
   // Last: it starts the level, which needs every view above.
   canvas.AddComponent<core_game::LevelController>();
+  return {tileBarImage};
 }
 
 }  // namespace content

@@ -2,13 +2,13 @@
 
 #include "content/core_game/bonus_counters.h"
 #include "content/core_game/core_game_board.h"
+#include "content/core_game/core_game_hud.h"
 #include "content/core_game/powerup_buttons.h"
 #include "content/ui/ui_kit.h"
 #include "core_game/end_game/core_game_return_handler.h"
 #include "foundation/containers/core_game_container.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
-#include "platform/engine/ui/image.h"
 
 namespace content {
 
@@ -20,13 +20,15 @@ void BuildCoreGameScene(Scene&) {
 
   GameObject* canvas = GameObject::Create("CoreGameCanvas");
   ui::MakeScreenCanvas(*canvas, 0);
-  ui::Fill("Background", canvas)->AddComponent<Image>()->color = Color::Hex(0x2E5E4E);
-  BuildCoreGameBoard(*canvas, *container);
+  // First, so that the backdrop of the level's theme is drawn behind everything.
+  GameObject* backgroundPlace = ui::Fill("BackgroundPlace", canvas);
+  CoreGameBoardParts board = BuildCoreGameBoard(*canvas, *container);
   BuildPowerupButtons(*canvas);
   BuildBonusCounters(*canvas, *container);
-  // Top right, where a right-to-left screen starts: giving up the level.
-  ui::LabelledButton back = ui::AddButton("ReturnButton", canvas, {400, 840}, {190, 120}, "خروج", true);
+  // Top left, across the top row from the settings.
+  ui::LabelledButton back = ui::AddButton("ReturnButton", canvas, {-462, 848}, {150, 120}, "خروج", true);
   back.button->gameObject().AddComponent<core_game::CoreGameReturnHandler>()->button = back.button;
+  BuildCoreGameHud(*canvas, *backgroundPlace, board.tileBarImage, *container);
 }
 
 }  // namespace content

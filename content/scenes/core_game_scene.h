@@ -6,7 +6,8 @@ class Scene;
 
 namespace content {
 
-// The core game: its container first, then the board (the bars and HUD come later).
+// The core game: its container first, then the board and its bars, the powerup buttons, the bonus
+// counters and the HUD around them.
 void BuildCoreGameScene(engine::Scene& scene);
 
 }  // namespace content

@@ -1,4 +1,5 @@
-// Draws the game's own pictures (tile plate, tile shadow, gold cover sheet, nine-slice UI pieces) as
+// Draws the game's own pictures (tile plate, tile shadow, gold cover sheet, nine-slice UI pieces, the
+// level screen's skins, switches, icons and backdrops) as
 // PNG files, antialiased from signed distances, so nothing but this program is needed to make them.
 //   kashi-art OUT_DIR
 #include <png.h>
@@ -157,6 +158,175 @@ bool Button(const std::string& dir) {
   return c.Write(dir + "/ui/button.png") && WriteBorder(dir + "/ui/button.sprite.json", 40, 48, 40, 40);
 }
 
+// --- the level screen's pieces ---
+
+// Coverage of a shape given as an inside test, from 4 × 4 samples a pixel: plenty for flat icons.
+template <class Inside>
+void FillShape(Canvas& c, Rgba color, Inside inside) {
+  for (int py = 0; py < c.height(); ++py)
+    for (int px = 0; px < c.width(); ++px) {
+      int hits = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) hits += inside(px + (sx + 0.5f) / 4, py + (sy + 0.5f) / 4) ? 1 : 0;
+      if (hits) c.Blend(px, py, color, hits / 16.f);
+    }
+}
+
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+  const float vx = bx - ax, vy = by - ay;
+  const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.f, 1.f);
+  return std::hypot(px - ax - t * vx, py - ay - t * vy);
+}
+
+bool InEllipse(float x, float y, float cx, float cy, float rx, float ry) {
+  const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+  return dx * dx + dy * dy <= 1;
+}
+
+// The colours of one difficulty: the light and dark of its face, its rim and the well of its bar.
+struct Skin {
+  const char* name;
+  Rgba light, dark, rim, well;
+};
+
+const Skin kSkins[] = {
+    {"Normal", Hex(0x4FA8F0), Hex(0x2467B8), Hex(0xBFE3FF), Hex(0x0E2F55, 0.72f)},
+    {"Hard", Hex(0xF0645A), Hex(0xB02A2A), Hex(0xFFC9C0), Hex(0x4A1010, 0.72f)},
+    {"VeryHard", Hex(0xB07AF0), Hex(0x6A33B8), Hex(0xE6CCFF), Hex(0x2A1250, 0.72f)},
+};
+
+// A raised, rounded button face of the skin, `lip` pixels of darker edge under it.
+void DrawFace(Canvas& c, const Skin& s, float radius, float lip) {
+  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+  FillRoundedRect(c, 0, 0, w, h, radius, Solid(Mix(s.dark, Hex(0x000000), 0.25f)));
+  FillRoundedRect(c, 0, 0, w, h - lip, radius, Vertical(s.light, s.dark, 0, h - lip));
+  StrokeRoundedRect(c, 2, 2, w - 4, h - lip - 4, radius - 2, 3, Rgba{s.rim.r, s.rim.g, s.rim.b, 0.85f});
+}
+
+// A gear, centred, for the settings button.
+void DrawGear(Canvas& c, float cx, float cy, float radius, Rgba color) {
+  FillShape(c, color, [=](float x, float y) {
+    const float dx = x - cx, dy = y - cy, r = std::hypot(dx, dy);
+    const float tooth = std::cos(8 * std::atan2(dy, dx));
+    const float edge = radius * (tooth > 0.2f ? 1.f : 0.78f);
+    return r <= edge && r >= radius * 0.34f;
+  });
+}
+
+bool SettingButtons(const std::string& dir) {
+  for (const Skin& s : kSkins) {
+    Canvas c(130, 138);
+    DrawFace(c, s, 34, 8);
+    DrawGear(c, 65, 63, 40, Hex(0xFFFFFF));
+    if (!c.Write(dir + "/Setting-" + s.name + ".png")) return false;
+  }
+  return true;
+}
+
+// The tile bar's frame: a wide band of the skin's colour around a dark well the tiles sit in.
+bool TileBars(const std::string& dir) {
+  for (const Skin& s : kSkins) {
+    Canvas c(1040, 170);
+    DrawFace(c, s, 44, 10);
+    FillRoundedRect(c, 20, 18, 1000, 124, 30, Solid(s.well));
+    StrokeRoundedRect(c, 20, 18, 1000, 124, 30, 3, Rgba{0, 0, 0, 0.35f});
+    if (!c.Write(dir + "/Tile-Bar-" + s.name + ".png")) return false;
+  }
+  return true;
+}
+
+// The powerup buttons' frames, named by colour as the skins ask for them.
+bool PowerupFrames(const std::string& dir) {
+  const char* names[] = {"BlueFrame", "RedFrame", "PurpleFrame"};
+  for (int i = 0; i < 3; ++i) {
+    const Skin& s = kSkins[i];
+    Canvas c(160, 168);
+    DrawFace(c, s, 40, 8);
+    FillRoundedRect(c, 16, 14, 128, 124, 30, Solid(Hex(0xFFF8EC, 0.92f)));
+    if (!c.Write(dir + "/" + names[i] + ".png")) return false;
+  }
+  return true;
+}
+
+bool Toggles(const std::string& dir) {
+  const Skin on{"On", Hex(0x7BD67F), Hex(0x3E9A45), Hex(0xD8F7D5), {}};
+  const Skin off{"Off", Hex(0xB9B2A6), Hex(0x857C70), Hex(0xEDE7DC), {}};
+  for (const Skin* s : {&on, &off}) {
+    Canvas c(120, 128);
+    DrawFace(c, *s, 32, 8);
+    if (!c.Write(dir + "/" + s->name + "Toggle.png")) return false;
+  }
+  return true;
+}
+
+// A line across an icon, with a clear gap on each side so that it reads over the picture.
+bool NearSlash(float x, float y, float width) {
+  return SegmentDistance(x, y, 10, 10, 62, 62) <= width;
+}
+
+bool MusicNote(float x, float y) {
+  return InEllipse(x, y, 22, 52, 10, 8) || InEllipse(x, y, 50, 46, 10, 8) ||
+         (x >= 27 && x <= 32 && y >= 16 && y <= 52) || (x >= 55 && x <= 60 && y >= 10 && y <= 46) ||
+         SegmentDistance(x, y, 29.5f, 18, 57.5f, 12) <= 5;
+}
+
+bool Speaker(float x, float y) {
+  const bool body = x >= 8 && x <= 22 && y >= 26 && y <= 46;
+  const bool cone = x >= 20 && x <= 38 && std::abs(y - 36) <= 10 + (x - 20) * 0.85f;
+  const float r = std::hypot(x - 38, y - 36), a = std::abs(std::atan2(y - 36, x - 38));
+  const bool waves = a <= 0.8f && ((r >= 10 && r <= 15) || (r >= 20 && r <= 25));
+  return body || cone || waves;
+}
+
+bool Icons(const std::string& dir) {
+  const Rgba white = Hex(0xFFFFFF);
+  struct Icon {
+    const char* name;
+    bool (*shape)(float, float);
+    bool muted;
+  };
+  const Icon icons[] = {{"MusicIcon", MusicNote, false},
+                        {"MusicMute", MusicNote, true},
+                        {"Sound", Speaker, false},
+                        {"SoundMute", Speaker, true}};
+  for (const Icon& icon : icons) {
+    Canvas c(72, 72);
+    FillShape(c, white, [&](float x, float y) {
+      if (!icon.muted) return icon.shape(x, y);
+      return NearSlash(x, y, 3.5f) || (icon.shape(x, y) && !NearSlash(x, y, 8));
+    });
+    if (!c.Write(dir + "/" + icon.name + ".png")) return false;
+  }
+  return true;
+}
+
+// Backdrops behind the board: a soft vertical gradient under a faint lattice of diamonds, darker at
+// the edges so that the board stands out. Drawn at half the screen's size; the screen stretches them.
+bool Backdrop(const std::string& path, Rgba top, Rgba bottom, Rgba line) {
+  const int w = 540, h = 960;
+  Canvas c(w, h);
+  FillRoundedRect(c, -2, -2, w + 4, h + 4, 0, Vertical(top, bottom, 0, h));
+  const float cell = 54;
+  for (int py = 0; py < h; ++py)
+    for (int px = 0; px < w; ++px) {
+      const float x = px + 0.5f, y = py + 0.5f;
+      const float u = std::fmod(x + y, cell), v = std::fmod(x - y + 4 * cell * 10, cell);
+      const float d = std::min(std::min(u, cell - u), std::min(v, cell - v));
+      c.Blend(px, py, line, std::clamp(1.5f - d, 0.f, 1.f));
+      const float ex = (x - w / 2.f) / (w / 2.f), ey = (y - h / 2.f) / (h / 2.f);
+      const float vignette = std::clamp((ex * ex + ey * ey - 0.45f) * 0.45f, 0.f, 0.4f);
+      c.Blend(px, py, Hex(0x000000), vignette);
+    }
+  return c.Write(path);
+}
+
+bool Backdrops(const std::string& dir) {
+  std::filesystem::create_directories(dir + "/backgrounds");
+  return Backdrop(dir + "/backgrounds/level_base.png", Hex(0x3D8C8A), Hex(0x1D4B5E), Hex(0xFFFFFF, 0.07f)) &&
+         Backdrop(dir + "/backgrounds/level_yalda.png", Hex(0x9E2F45), Hex(0x3A1640), Hex(0xFFD27A, 0.08f)) &&
+         Backdrop(dir + "/backgrounds/level_default.png", Hex(0x4B6A8C), Hex(0x26354E), Hex(0xFFFFFF, 0.06f));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,7 +336,9 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   std::filesystem::create_directories(dir + "/ui");
-  const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir);
+  const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir) &&
+                  SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
+                  Backdrops(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

@@ -1,0 +1,13 @@
+#include "core_game/hud/core_game_music_player.h"
+
+#include "foundation/containers/main_container.h"
+#include "foundation/sound/sound_manager.h"
+
+namespace core_game {
+
+void CoreGameMusicPlayer::Awake() {
+  engine::Spawn(this, foundation::MainContainer::SoundManager()->PlayMusicByType(
+                          foundation::SoundType::CoreGameMainTheme, true));
+}
+
+}  // namespace core_game
