@@ -34,9 +34,12 @@ class LevelSolver {
  public:
   static constexpr int kMaxTiles = 64 * 6;
 
-  // barSize: the bar loses when it holds this many tiles after a move's match.
-  LevelSolver(const LevelConfig& level, int barSize, long nodeBudget = 5'000'000)
+  // barSize: the bar loses when it holds this many tiles after a move's match. inBar: the types of the
+  // tiles the bar already holds (a level played on from the middle), fewer than a set of each.
+  LevelSolver(const LevelConfig& level, int barSize, long nodeBudget = 5'000'000,
+              std::vector<TileType> inBar = {})
       : _setSize(level.TileMatchCount), _barSize(barSize), _budget(nodeBudget) {
+    for (TileType t : inBar) _inBar.push_back(static_cast<int>(t));
     for (int l = 0; l < level.GetLayerNumber(); ++l)
       for (const auto& t : level.layers[l].tiles)
         _tiles.push_back({l, t.tileGridPosition, static_cast<int>(t.tileType)});
@@ -65,14 +68,16 @@ class LevelSolver {
         }
     int maxType = 0;
     for (const auto& t : _tiles) maxType = std::max(maxType, t.type);
+    for (int t : _inBar) maxType = std::max(maxType, t);
     _bar.assign(maxType + 1, 0);
+    for (int t : _inBar) ++_bar[t];
     _onBoard.assign(maxType + 1, 0);
     for (const auto& t : _tiles) ++_onBoard[t.type];
     _taken = {};
     _path.clear();
     _nodes = 0;
     _exhausted = false;
-    result.solved = Search(n, 0);
+    result.solved = Search(n, static_cast<int>(_inBar.size()));
     result.budgetExhausted = _exhausted;
     result.nodes = _nodes;
     if (result.solved)
@@ -105,7 +110,8 @@ class LevelSolver {
   }
 
   bool Search(int left, int inBar) {
-    if (left == 0) return true;
+    // A bar that started with tiles may be left holding some no set can finish.
+    if (left == 0) return inBar == 0;
     if (_lost.count(_taken)) return false;
     if (++_nodes > _budget) {
       _exhausted = true;
@@ -171,7 +177,7 @@ class LevelSolver {
   std::vector<Tile> _tiles;
   std::vector<Bits> _coveredBy;
   std::vector<std::vector<int>> _covers;
-  std::vector<int> _bar, _onBoard;
+  std::vector<int> _bar, _onBoard, _inBar;
   Bits _taken{};
   std::vector<int> _path;
   std::unordered_set<Bits, BitsHash> _lost;
@@ -180,8 +186,9 @@ class LevelSolver {
 };
 
 // A winning tap order for `level` with a bar of `barSize`, or nothing when there is none.
-inline std::optional<std::vector<SolverTap>> SolveLevel(const LevelConfig& level, int barSize = 7) {
-  SolverResult r = LevelSolver(level, barSize).Solve();
+inline std::optional<std::vector<SolverTap>> SolveLevel(const LevelConfig& level, int barSize = 7,
+                                                        std::vector<TileType> inBar = {}) {
+  SolverResult r = LevelSolver(level, barSize, 5'000'000, std::move(inBar)).Solve();
   if (!r.solved) return std::nullopt;
   return r.taps;
 }

@@ -38,6 +38,28 @@ TEST(LevelSolver, FindsNoWinWhenTheBarMustOverflowAndOneWhenItHasRoom) {
   for (const auto& t : *taps) EXPECT_TRUE(seen.insert({t.layer, t.position.x * 100 + t.position.y}).second);
 }
 
+// Played on from the middle: what the bar already holds counts against its room and toward its sets.
+TEST(LevelSolver, CountsTheTilesAlreadyInTheBar) {
+  LevelConfig level = PileOverItsPartners();
+  // With room for eight the pile can come off, unless a tile is already in the bar.
+  EXPECT_TRUE(testing_support::SolveLevel(level, 8).has_value());
+  EXPECT_FALSE(testing_support::SolveLevel(level, 8, {TileType::Lotus}).has_value());
+
+  // Two free pairs and one Sun in the bar with sets of three: the Sun's set needs both free Suns.
+  LevelConfig pairs;
+  pairs.TileMatchCount = 3;
+  pairs.AddNewLayer();
+  pairs.layers[0].tiles = {{TileType::Sun, {0, 0}},
+                           {TileType::Sun, {3, 0}},
+                           {TileType::Moon, {6, 0}},
+                           {TileType::Moon, {9, 0}},
+                           {TileType::Moon, {12, 0}}};
+  EXPECT_FALSE(testing_support::SolveLevel(pairs, 3).has_value()) << "an empty bar never finishes the Suns";
+  auto taps = testing_support::SolveLevel(pairs, 3, {TileType::Sun});
+  ASSERT_TRUE(taps.has_value());
+  EXPECT_EQ(taps->size(), 5u);
+}
+
 TEST(LevelSolver, RefusesBoardsItCannotHold) {
   LevelConfig big;
   big.AddNewLayer();
