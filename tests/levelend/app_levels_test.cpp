@@ -48,16 +48,16 @@ namespace fs = std::filesystem;
 using core_game::TileState;
 using core_game::testing_support::SolverTap;
 
-constexpr int kScreenHeight = 1920;     // screen points count from the top left of the 1080 × 1920 frame
-constexpr int kMenuUpFrame = 450;       // from the start, the main menu is up well before this
-constexpr int kIntroFrames = 250;       // from the play button, the level's intro has ended
-constexpr int kFramesPerTap = 45;       // a flight, a match pause and the shrink
-constexpr int kWinPopupFrames = 90;     // from the last tap, the win popup's buttons are in
-constexpr int kMenuAgainFrames = 150;   // from the win popup's return, the menu is back
-constexpr int kPopupCloseFrames = 60;   // a popup's exit animation
-constexpr int kPowerupSpareFrames = 30; // on top of what a powerup took in the harness
-constexpr int kReviveOfferFrames = 60;  // from the bar's last tile, the revive offer is in
-constexpr int kLosePopupFrames = 150;   // from the revive refused, the lose popup's button is in
+constexpr int kScreenHeight = 1920;      // screen points count from the top left of the 1080 × 1920 frame
+constexpr int kMenuUpFrame = 450;        // from the start, the main menu is up well before this
+constexpr int kIntroFrames = 250;        // from the play button, the level's intro has ended
+constexpr int kFramesPerTap = 45;        // a flight, a match pause and the shrink
+constexpr int kWinPopupFrames = 90;      // from the last tap, the win popup's buttons are in
+constexpr int kMenuAgainFrames = 150;    // from the win popup's return, the menu is back
+constexpr int kPopupCloseFrames = 60;    // a popup's exit animation
+constexpr int kPowerupSpareFrames = 30;  // on top of what a powerup took in the harness
+constexpr int kReviveOfferFrames = 60;   // from the bar's last tile, the revive offer is in
+constexpr int kLosePopupFrames = 150;    // from the revive refused, the lose popup's button is in
 
 struct Point {
   int x, y;
@@ -93,7 +93,8 @@ class AppLevelsTest : public LevelEndTest {
   void SetUp() override {
     LevelEndTest::SetUp();
     // A new player, as the binary's empty data folder holds: no powerup preview seen yet.
-    for (const char* type : {"CacheFromBarPowerup", "CacheFromGamePowerup", "MagnetPowerup", "PlusOnePowerup"})
+    for (const char* type :
+         {"CacheFromBarPowerup", "CacheFromGamePowerup", "MagnetPowerup", "PlusOnePowerup"})
       foundation::PrefManager::DeleteData(std::string("PowerupPreview_") + type);
     dir = fs::temp_directory_path() / ("kashi_levelend_levels_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -105,6 +106,12 @@ class AppLevelsTest : public LevelEndTest {
     LevelEndTest::TearDown();
   }
 
+  std::string InventoryKey(foundation::PlayerInventoryDataType type) {
+    auto keys = h.world().assets().Load<foundation::PlayerInventoryDataKeyRepo>("PlayerInventoryDataKeyRepo");
+    const std::string key = keys->PlayerInventoryDataKeyCollection.at(type);
+    h.world().assets().Release(keys);
+    return key;
+  }
   // Stored in the harness and in the binary's data folder alike: the player holds one of each powerup
   // and last heard from the remote configuration that the hook opens at level 1 and the magnet at 2.
   void GiveThePowerupsEarly() {
@@ -119,13 +126,11 @@ class AppLevelsTest : public LevelEndTest {
     auto type = online::RemoteConfigClassRegistry::ResolveConfig(registered);
     ASSERT_TRUE(type);
     const std::string cacheKey = online::RemoteConfigManager::CacheKeyOf(*type);
-    auto keys = h.world().assets().Load<foundation::PlayerInventoryDataKeyRepo>("PlayerInventoryDataKeyRepo");
     std::map<std::string, int> counts;
     for (auto type : {foundation::PlayerInventoryDataType::cacheFromBarPowerup,
                       foundation::PlayerInventoryDataType::cacheFromGamePowerup,
                       foundation::PlayerInventoryDataType::magnetPowerup})
-      counts[keys->PlayerInventoryDataKeyCollection.at(type)] = 1;
-    h.world().assets().Release(keys);
+      counts[InventoryKey(type)] = 1;
     engine::SqlitePrefs stored((dir / "data/prefs.db").string());
     stored.SetString(cacheKey, text.dump());
     foundation::PrefManager::SaveString(cacheKey, text.dump());
@@ -170,8 +175,7 @@ class AppLevelsTest : public LevelEndTest {
   bool Still() {
     auto* handler = FindInScene<core_game::PowerUpHandler>();
     if (handler && handler->IsBusy()) return false;
-    for (const auto& [key, view] :
-         CoreGameContainer::ActiveLevelTileDataModelRepo()->TileHandlerCollection)
+    for (const auto& [key, view] : CoreGameContainer::ActiveLevelTileDataModelRepo()->TileHandlerCollection)
       if (engine::Component* v = view.Get(); v && engine::DOTween::IsTweening(&v->transform())) return false;
     return true;
   }
@@ -191,17 +195,18 @@ class AppLevelsTest : public LevelEndTest {
     return panel && panel->playButton ? ScreenPoint(panel->playButton->gameObject()) : Point{0, 0};
   }
 
-  // The winning taps from the board as it is now, the tile bar empty: the tiles left on the board as
-  // they lie, and the parked ones as free tiles above them all.
+  // The winning taps from the board as it is now: the tiles left on the board as they lie, the parked
+  // ones as free tiles above them all, and what the tile bar holds.
   std::vector<ScriptTap> PlanTheRest() {
     const core_game::LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
-    auto bar = CoreGameContainer::TileBarManager();
-    EXPECT_EQ(bar->GetTileBarMemberCount(), 0) << "the solver plans from an empty bar";
     const int parkedLayer = level.GetLayerNumber();
     std::vector<core_game::testing_support::FixtureTile> tiles;
+    std::vector<core_game::TileType> inBar;
     std::map<std::pair<int, int>, core_game::TileStateKey> parked;  // stand-in cell → the parked tile
     for (const auto& entry : CoreGameContainer::ActiveLevelTileDataModelRepo()->TileStateCollection) {
-      if (entry.value.state == TileState::PlacedInGame) {
+      if (entry.value.state == TileState::Collected) {
+        inBar.push_back(entry.value.type);
+      } else if (entry.value.state == TileState::PlacedInGame) {
         tiles.push_back({entry.key.position.x, entry.key.position.y, entry.key.layer, entry.value.type});
       } else if (entry.value.state == TileState::Cached) {
         // Three cells apart, far off the board: covering nothing and covered by nothing.
@@ -212,14 +217,14 @@ class AppLevelsTest : public LevelEndTest {
     }
     core_game::LevelConfig rest = core_game::testing_support::MakeLevel(tiles);
     rest.TileMatchCount = level.TileMatchCount;
-    auto order = core_game::testing_support::SolveLevel(rest, level.TileBarSize);
+    auto order = core_game::testing_support::SolveLevel(rest, level.TileBarSize, inBar);
     EXPECT_TRUE(order) << "no winning order is left";
     std::vector<ScriptTap> taps;
     if (order)
       for (const SolverTap& tap : *order) {
         auto it = tap.layer == parkedLayer ? parked.find({tap.position.x, tap.position.y}) : parked.end();
-        const core_game::TileStateKey key = it != parked.end() ? it->second
-                                                               : core_game::TileStateKey{tap.position, tap.layer};
+        const core_game::TileStateKey key =
+            it != parked.end() ? it->second : core_game::TileStateKey{tap.position, tap.layer};
         taps.push_back({TilePoint(key), kFramesPerTap});
       }
     return taps;
@@ -259,8 +264,8 @@ class AppLevelsTest : public LevelEndTest {
       }
       const core_game::TileStateKey first{order->front().position, order->front().layer};
       taps.push_back(TapAndSettle(*View(first)));
-      engine::Button* button = powerup == Powerup::TakeBack ? handler->cacheFromBarBtn.Get()
-                                                            : handler->magnetFromGameBtn.Get();
+      engine::Button* button =
+          powerup == Powerup::TakeBack ? handler->cacheFromBarBtn.Get() : handler->magnetFromGameBtn.Get();
       taps.push_back(TapAndSettle(*button));
     }
     for (const ScriptTap& tap : PlanTheRest()) taps.push_back(tap);
@@ -298,9 +303,8 @@ class AppLevelsTest : public LevelEndTest {
     taps.push_back({ButtonPoint(confirm->levelExitButton), kMenuAgainFrames});
     return taps;
   }
-  // Level `playerScore` lost: the bar filled with tiles that make no set, the revive refused and the
-  // lose popup's return to the menu.
-  std::vector<ScriptTap> PlanLosing(int playerScore) {
+  // Level `playerScore` brought to the revive offer: the bar filled with tiles that make no set.
+  std::vector<ScriptTap> PlanFillingTheBar(int playerScore) {
     PlayMain(playerScore);
     h.RunFor(3);
     const core_game::LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
@@ -321,8 +325,13 @@ class AppLevelsTest : public LevelEndTest {
         if (static_cast<int>(taps.size()) == level.TileBarSize) break;
       }
     EXPECT_EQ(static_cast<int>(taps.size()), level.TileBarSize) << "not enough tiles that make no set";
-    taps.back().framesAfter = kReviveOfferFrames;
+    if (!taps.empty()) taps.back().framesAfter = kReviveOfferFrames;
     Settle();
+    return taps;
+  }
+  // Level `playerScore` lost: the bar filled, the revive refused and the lose popup's return to the menu.
+  std::vector<ScriptTap> PlanLosing(int playerScore) {
+    std::vector<ScriptTap> taps = PlanFillingTheBar(playerScore);
     auto* offer = Active<core_game::ReturnToGamePopup>();
     if (!offer || offer->closeButtons.empty()) {
       ADD_FAILURE() << "no revive offer";
@@ -337,6 +346,21 @@ class AppLevelsTest : public LevelEndTest {
       return {};
     }
     taps.push_back({ButtonPoint(lost->returnButton), kMenuAgainFrames});
+    return taps;
+  }
+  // Level `playerScore` revived for coins when the bar has filled, and then won.
+  std::vector<ScriptTap> PlanRevived(int playerScore) {
+    std::vector<ScriptTap> taps = PlanFillingTheBar(playerScore);
+    auto* offer = Active<core_game::ReturnToGamePopup>();
+    if (!offer || !offer->purchaseButton) {
+      ADD_FAILURE() << "no revive offer";
+      return {};
+    }
+    taps.push_back(TapAndSettle(*offer->purchaseButton.Get()));
+    taps.back().framesAfter += kPopupCloseFrames;
+    Settle();
+    EXPECT_EQ(MainContainer::PopupManager()->GetAtivePopup(), nullptr) << "the offer has closed";
+    for (const ScriptTap& tap : PlanTheRest()) taps.push_back(tap);
     return taps;
   }
 
@@ -449,6 +473,34 @@ TEST_F(AppLevelsTest, ALevelLeftAndALevelLostArePlayedAgainAndWon) {
   engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
   EXPECT_EQ(prefs.GetInt("PlayerScore", -1), kLevel + 1);
   EXPECT_EQ(prefs.GetInt("PlayerHeart", -1), 2) << "the lose popup took one";
+}
+
+TEST_F(AppLevelsTest, ALevelRevivedForCoinsIsPlayedOnAndWon) {
+  constexpr int kLevel = 3;  // its free tiles fill the bar without a set
+  const Point play = MenuPlayButton();
+  const std::string coinKey = InventoryKey(foundation::PlayerInventoryDataType::coin);
+  PlayMain(kLevel);
+  const int price = CoreGameContainer::GameConfig()->ReturnToGameCost;
+  ASSERT_GT(price, 0);
+  foundation::PrefManager::SaveInt(coinKey, price);  // just enough
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    prefs.SetInt("PlayerScore", kLevel);
+    prefs.SetInt("PlayerHeart", 3);
+    prefs.SetInt("HasFirstHeart", 1);
+    prefs.SetInt(coinKey, price);
+    prefs.Save();
+  }
+  const Round revived{PlanRevived(kLevel)};
+  ASSERT_FALSE(revived.taps.empty());
+  EXPECT_EQ(foundation::PrefManager::LoadInt(coinKey, -1), 0) << "the harness paid for the revive";
+  const std::string script = PlayInARow({revived}, play, WinReturnButton());
+
+  ASSERT_EQ(Run(script, frames), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerScore", -1), kLevel + 1);
+  EXPECT_EQ(prefs.GetInt("PlayerHeart", -1), 3) << "a revived level costs no heart";
+  EXPECT_EQ(prefs.GetInt(coinKey, -1), 0) << "the revive was paid for";
 }
 
 }  // namespace
