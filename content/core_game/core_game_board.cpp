@@ -51,16 +51,15 @@ Bar MakeBar(const char* name, GameObject* parent, Vec2 centre) {
 
 // The cache bar's frame reaches `margin` beyond the backing rectangle on each side, so that the outer
 // tiles, which stand out past the rectangle, still sit inside it.
-void AddSlicedFrame(RectTransform& backing, float margin, Color color) {
+void AddSlicedFrame(RectTransform& backing, float margin, const char* sprite) {
   GameObject* frame = GameObject::Create("Frame", &backing.gameObject());
   RectTransform& t = frame->transform();
   t.anchorMin = {0, 0};
   t.anchorMax = {1, 1};
   t.sizeDelta = {2 * margin, 24};
   auto* image = frame->AddComponent<Image>();
-  image->sprite = World::Current().assets().Load<Sprite>("ui/panel");
+  image->sprite = World::Current().assets().Load<Sprite>(sprite);
   image->type = ImageType::Sliced;
-  image->color = color;
   image->raycastTarget = false;
 }
 
@@ -76,7 +75,7 @@ CoreGameBoardParts BuildCoreGameBoard(GameObject& canvas, foundation::CoreGameCo
 
   // After the board, so that the tiles flying into the bars are drawn above it.
   Bar cacheBar = MakeBar("CacheBar", &canvas, kCacheBarCentre);
-  AddSlicedFrame(*cacheBar.backing, 100, Color::Hex(0xFFF8EC, 0.35f));
+  AddSlicedFrame(*cacheBar.backing, 100, "ui/well");
   auto* cachedTileBarView = cacheBar.row->gameObject().AddComponent<core_game::CachedTileBarView>();
   cachedTileBarView->cachedTileBar = cacheBar.row;
   cacheBar.row->gameObject().AddComponent<core_game::CacheBarScaler>()->barRectTransform = cacheBar.backing;

@@ -82,10 +82,12 @@ RawImage* BuildSettingBar(GameObject* hud) {
   // Behind the button, so that the bar slides out from under it.
   GameObject* panel = GameObject::Create("Panel", root);
   RectTransform& p = panel->transform();
-  p.anchorMin = p.anchorMax = {0.5f, 0.5f};
+  // As wide as the button: the bar keeps its width delta at 0 and only grows down.
+  p.anchorMin = {0, 0.5f};
+  p.anchorMax = {1, 0.5f};
   p.pivot = {0.5f, 1};
   p.anchoredPosition = {0, kSettingSize.y / 2 - 20};
-  p.sizeDelta = {kSwitchSize.x + 20, 0};
+  p.sizeDelta = {0, 0};
   Image* backing = AddImage(panel, "ui/panel", Color::Hex(0xFFF8EC, 0.9f));
   backing->raycastTarget = false;
 

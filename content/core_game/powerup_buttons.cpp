@@ -50,7 +50,7 @@ PowerupButton MakePowerupButton(const std::string& name, GameObject* row, float 
   image->texture = TryTexture(picture);
   image->raycastTarget = false;
   GameObject* badge = Child("CountBadge", go, {56, 56}, {64, 64});
-  AddImage(badge, "ui/button", kBadgeColor);
+  AddImage(badge, "ui/panel", kBadgeColor);
   Text* count = AddText(Child("Count", badge, {0, 2}, {64, 56}), "", 36, Color::White(), "bold");
   return {button.button, image, count};
 }

@@ -327,6 +327,15 @@ bool Backdrops(const std::string& dir) {
          Backdrop(dir + "/backgrounds/level_default.png", Hex(0x4B6A8C), Hex(0x26354E), Hex(0xFFFFFF, 0.06f));
 }
 
+// A recessed bar for tiles to sit in (the cache bar): a dark translucent well under a light rim.
+bool Well(const std::string& dir) {
+  Canvas c(96, 96);
+  FillRoundedRect(c, 0, 0, 96, 96, 34, Solid(Hex(0xFFF8EC, 0.85f)));
+  FillRoundedRect(c, 7, 7, 82, 82, 28, Vertical(Hex(0x0B2A3A, 0.62f), Hex(0x0B2A3A, 0.48f), 7, 89));
+  StrokeRoundedRect(c, 7, 7, 82, 82, 28, 2, Hex(0x000000, 0.25f));
+  return c.Write(dir + "/ui/well.png") && WriteBorder(dir + "/ui/well.sprite.json", 40, 40, 40, 40);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -338,7 +347,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir + "/ui");
   const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir) &&
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
-                  Backdrops(dir);
+                  Backdrops(dir) && Well(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
