@@ -226,10 +226,11 @@ bool SettingButtons(const std::string& dir) {
 // The tile bar's frame: a wide band of the skin's colour around a dark well the tiles sit in.
 bool TileBars(const std::string& dir) {
   for (const Skin& s : kSkins) {
-    Canvas c(1040, 170);
+    // Nearly the screen's width: the outer slots of an eight-slot bar reach 517 units from its middle.
+    Canvas c(1076, 170);
     DrawFace(c, s, 44, 10);
-    FillRoundedRect(c, 20, 18, 1000, 124, 30, Solid(s.well));
-    StrokeRoundedRect(c, 20, 18, 1000, 124, 30, 3, Rgba{0, 0, 0, 0.35f});
+    FillRoundedRect(c, 12, 16, 1052, 128, 32, Solid(s.well));
+    StrokeRoundedRect(c, 12, 16, 1052, 128, 32, 3, Rgba{0, 0, 0, 0.35f});
     if (!c.Write(dir + "/Tile-Bar-" + s.name + ".png")) return false;
   }
   return true;
