@@ -82,7 +82,8 @@ CoreGameBoardParts BuildCoreGameBoard(GameObject& canvas, foundation::CoreGameCo
   container._cachedTileBarView = cachedTileBarView;
 
   // The level's skin, kept at its picture's own size: the frame does not follow the bar's width.
-  auto* tileBarImage = Centred("TileBarImage", &canvas, kTileBarCentre, {1076, 170})->AddComponent<RawImage>();
+  auto* tileBarImage =
+      Centred("TileBarImage", &canvas, kTileBarCentre, {1076, 170})->AddComponent<RawImage>();
   tileBarImage->raycastTarget = false;
   Bar tileBar = MakeBar("TileBar", &canvas, kTileBarCentre);
   auto* tileBarView = tileBar.row->gameObject().AddComponent<core_game::TileBarView>();

@@ -101,8 +101,9 @@ RawImage* BuildSettingBar(GameObject* hud) {
   handler->panel = &p;
   handler->toggle = toggle;
   handler->openHeight = kSwitchRowHeight;
-  handler->settingButtons = {MakeSwitch<core_game::CoreGameMusicSettingButtonHandler>("MusicSwitch", panel, 0),
-                             MakeSwitch<core_game::CoreGameSfxSettingButtonHandler>("SfxSwitch", panel, 1)};
+  handler->settingButtons = {
+      MakeSwitch<core_game::CoreGameMusicSettingButtonHandler>("MusicSwitch", panel, 0),
+      MakeSwitch<core_game::CoreGameSfxSettingButtonHandler>("SfxSwitch", panel, 1)};
   return face;
 }
 

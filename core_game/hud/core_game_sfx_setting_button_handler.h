@@ -7,7 +7,9 @@ namespace core_game {
 class CoreGameSfxSettingButtonHandler : public CoreGameSettingButtonHandlerBase {
  protected:
   bool LoadSetting(const foundation::DataManager& data) const override { return data.LoadSfxSettingData(); }
-  void SaveSetting(foundation::DataManager& data, bool active) const override { data.SaveSfxSettingData(active); }
+  void SaveSetting(foundation::DataManager& data, bool active) const override {
+    data.SaveSfxSettingData(active);
+  }
   foundation::Notification& Changed(foundation::DataManager& data) const override {
     return data.OnSfxSettingValueChanged;
   }

@@ -64,7 +64,8 @@ void CoreGameUiUpdater::OnDestroy() {
 }
 
 engine::Task<> CoreGameUiUpdater::WaitForLevel() {
-  co_await foundation::AsyncUtils::WaitUntil([] { return CoreGameContainer::ActiveLevelConfig() != nullptr; });
+  co_await foundation::AsyncUtils::WaitUntil(
+      [] { return CoreGameContainer::ActiveLevelConfig() != nullptr; });
 }
 
 void CoreGameUiUpdater::ChangeLevelDataInCoreGame() {
@@ -122,8 +123,8 @@ void CoreGameUiUpdater::DoSpecificUiChanges() {}
 
 void CoreGameUiUpdater::ReleaseTextures() {
   engine::Assets& assets = engine::World::Current().assets();
-  for (auto* texture : {&_tempSettingButtonImage, &_tempFirstPowerupButtonImage, &_tempSecondPowerupButtonImage,
-                        &_tempThirdPowerupButtonImage, &_tempTileBarImage}) {
+  for (auto* texture : {&_tempSettingButtonImage, &_tempFirstPowerupButtonImage,
+                        &_tempSecondPowerupButtonImage, &_tempThirdPowerupButtonImage, &_tempTileBarImage}) {
     if (*texture) assets.Release(*texture);
     texture->reset();
   }

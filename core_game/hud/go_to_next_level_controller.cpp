@@ -13,7 +13,7 @@ void GoToNextLevelController::Awake() {
 void GoToNextLevelController::GoToNextLevel() {
   // Not owned by this object: the load replaces the scene this controller lives in.
   engine::Spawn(foundation::MainContainer::LoadingManager()->LoadSceneAsync(foundation::SceneType::CoreGame,
-                                                                           false, 0.5f, 0.5f));
+                                                                            false, 0.5f, 0.5f));
 }
 
 }  // namespace core_game

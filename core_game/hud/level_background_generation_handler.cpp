@@ -3,7 +3,6 @@
 #include "core_game/level_modes/i_level_generator.h"
 #include "foundation/containers/main_container.h"
 #include "platform/engine/assets.h"
-#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 namespace core_game {
@@ -20,10 +19,11 @@ engine::Task<> LevelBackgroundGenerationHandler::InitAndSetup() {
 engine::Task<> LevelBackgroundGenerationHandler::Init() {
   if (_initialized) co_return;
   engine::Assets& assets = engine::World::Current().assets();
-  _config = co_await assets.LoadAsync<LevelBackgroundGenerationConfig>(
-      LevelBackgroundGenerationConfig::ConfigKey);
+  _config =
+      co_await assets.LoadAsync<LevelBackgroundGenerationConfig>(LevelBackgroundGenerationConfig::ConfigKey);
   // A later model of the same theme wins, as a designer editing the list from the bottom expects.
-  for (const auto& model : _config->Models) _backgroundKeyCollection[model.LevelThemeKey] = model.BackgroundKey;
+  for (const auto& model : _config->Models)
+    _backgroundKeyCollection[model.LevelThemeKey] = model.BackgroundKey;
   _defaultKey = _config->DefaultKey;
   assets.Release(_config);
   _config.reset();
