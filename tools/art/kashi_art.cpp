@@ -331,8 +331,9 @@ bool Backdrops(const std::string& dir) {
 // A recessed bar for tiles to sit in (the cache bar): a dark translucent well under a light rim.
 bool Well(const std::string& dir) {
   Canvas c(96, 96);
-  FillRoundedRect(c, 0, 0, 96, 96, 34, Solid(Hex(0xFFF8EC, 0.85f)));
-  FillRoundedRect(c, 7, 7, 82, 82, 28, Vertical(Hex(0x0B2A3A, 0.62f), Hex(0x0B2A3A, 0.48f), 7, 89));
+  // The rim is a ring, not a plate under the well, so the backdrop shows through the well darkened.
+  StrokeRoundedRect(c, 0, 0, 96, 96, 34, 7, Hex(0xFFF8EC, 0.85f));
+  FillRoundedRect(c, 7, 7, 82, 82, 28, Vertical(Hex(0x0B2A3A, 0.55f), Hex(0x0B2A3A, 0.4f), 7, 89));
   StrokeRoundedRect(c, 7, 7, 82, 82, 28, 2, Hex(0x000000, 0.25f));
   return c.Write(dir + "/ui/well.png") && WriteBorder(dir + "/ui/well.sprite.json", 40, 40, 40, 40);
 }
