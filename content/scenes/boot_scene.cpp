@@ -7,6 +7,8 @@
 #include "foundation/popups/popup_management_controller.h"
 #include "foundation/popups/popup_previewer.h"
 #include "foundation/sound/sound_player.h"
+#include "foundation/startup/camera_handler.h"
+#include "foundation/startup/event_system_handler.h"
 #include "foundation/startup/splash_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
@@ -18,6 +20,8 @@ using namespace engine;
 void BuildBootScene(Scene&) {
   // First, so that every component below wakes with the player data ready.
   GameObject::Create("DataManagementInitializer")->AddComponent<foundation::DataManagementInitializer>();
+  GameObject::Create("Main Camera")->AddComponent<foundation::CameraHandler>();
+  GameObject::Create("EventSystem")->AddComponent<foundation::EventSystemHandler>();
   // Under the loading screen's fade-in: the same colour, so the switch starts without a flash.
   GameObject* canvas = GameObject::Create("BootCanvas");
   ui::MakeScreenCanvas(*canvas, 0);

@@ -6,8 +6,9 @@ class Scene;
 
 namespace content {
 
-// The boot scene: the persistent popup display and loading screen, the loading manager's set-up and
-// the start-up, which switches to the main menu.
+// The boot scene: its camera, the persistent input-event system, popup display, loading screen, sound
+// player and clock driver, the loading manager's set-up and the start-up, which switches to the main
+// menu.
 void BuildBootScene(engine::Scene& scene);
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "content/ui/ui_kit.h"
 #include "core_game/end_game/core_game_return_handler.h"
 #include "foundation/containers/core_game_container.h"
+#include "foundation/startup/camera_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 
@@ -17,6 +18,7 @@ using namespace engine;
 void BuildCoreGameScene(Scene&) {
   // Created first: the scene's other components read or fill its fields when they are created.
   auto* container = GameObject::Create("CoreGameContainer")->AddComponent<foundation::CoreGameContainer>();
+  GameObject::Create("Main Camera")->AddComponent<foundation::CameraHandler>();
 
   GameObject* canvas = GameObject::Create("CoreGameCanvas");
   ui::MakeScreenCanvas(*canvas, 0);

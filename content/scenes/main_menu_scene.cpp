@@ -4,6 +4,7 @@
 #include "content/ui/ui_kit.h"
 #include "foundation/containers/main_menu_container.h"
 #include "foundation/hearts/heart_view.h"
+#include "foundation/startup/camera_handler.h"
 #include "home/main_menu/main_menu_view.h"
 #include "online/phone_auth/phone_authenticate_button.h"
 #include "online/phone_auth/setting_tab_info_updater.h"
@@ -21,6 +22,7 @@ void BuildMainMenuScene(Scene&) {
   auto* container = GameObject::Create("MainMenuContainer")->AddComponent<foundation::MainMenuContainer>();
   // After the container, whose recovery manager it starts.
   GameObject::Create("GameRecoveryController")->AddComponent<online::GameRecoveryController>();
+  GameObject::Create("Main Camera")->AddComponent<foundation::CameraHandler>();
 
   GameObject* canvas = GameObject::Create("MainMenuCanvas");
   ui::MakeScreenCanvas(*canvas, 0);

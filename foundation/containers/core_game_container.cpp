@@ -15,6 +15,7 @@
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "core_game/tiles/tile_manager.h"
 #include "foundation/containers/main_container.h"
+#include "foundation/startup/screen_configurator.h"
 #include "online/remote_config/remote_config_manager.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/world.h"
@@ -89,7 +90,7 @@ void CoreGameContainer::ReleaseAssets(Fields& f) {
 }
 
 void CoreGameContainer::Awake() {
-  // The screen configuration (orientation, frame-rate cap) comes with the start-up's configurators.
+  CoreGameConfigurator::DoConfig();
   Fields& f = Statics();
   f.levelView = _levelView;
   f.tileBarView = _tileBarView;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/containers/main_container.h"
+#include "foundation/startup/screen_configurator.h"
 #include "home/daily_reward/daily_reward_logic.h"
 #include "home/gift_code/gift_code_container.h"
 #include "home/main_menu/main_menu_manager.h"
@@ -62,7 +63,7 @@ MainMenuContainer::Fields& MainMenuContainer::Statics() {
 }
 
 void MainMenuContainer::Awake() {
-  // The screen configuration (orientation, frame-rate cap) comes with the start-up's configurators.
+  MainMenuConfigurator::DoConfig();
   Fields& f = Statics();
   f.mainMenuView = _mainMenuView;
   f.taskPlayer = _taskPlayer;

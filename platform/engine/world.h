@@ -5,6 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ class World {
   void MakeCurrent();
 
   TimeState& time() { return _time; }
+  ScreenState& screen() { return _screen; }
   SceneManager& scenes() { return _scenes; }
   TaskScheduler& tasks() { return *_tasks; }
   TweenManager& tweens() { return *_tweens; }
@@ -82,6 +84,7 @@ class World {
   void DetachAndDelete(GameObject* go);
 
   TimeState _time;
+  ScreenState _screen;
   double _fixedAccumulator = 0;
   SceneManager _scenes;
   std::unique_ptr<TaskScheduler> _tasks;

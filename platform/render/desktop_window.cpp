@@ -111,6 +111,12 @@ int TouchPointer(SDL_FingerID finger) {
 
 }  // namespace
 
+int DesktopWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(_window, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::string& error) {
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   const bool asked = requested && *requested;

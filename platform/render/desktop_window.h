@@ -36,6 +36,8 @@ class DesktopWindow : public Renderer {
   void PumpEvents(engine::World& world);
   void Render(engine::World& world) override;
   Viewport viewport() const override;
+  // The refresh rate of the display the window is on, in hertz; 0 when the display does not say.
+  int RefreshRate() const;
   // "gpu (<driver>)" or "software".
   const std::string& backend() const { return _backend; }
 

@@ -100,10 +100,18 @@ int GameRunner::Run(const std::function<void(engine::World&)>& boot) {
       shotFailed = true;
   };
 
+  // A headless run has no display of its own: it reports the pace it was asked to keep.
+  const int refreshRate = _window ? _window->RefreshRate() : 0;
+  _world.screen().refreshRate = refreshRate > 0 ? refreshRate : std::max(1, _options.targetFrameRate);
+
   if (beforeBoot) beforeBoot();
   boot(_world);
 
-  const double frameTime = 1.0 / std::max(1, _options.targetFrameRate);
+  // The game may ask for another pace at any frame (each scene sets its own cap).
+  auto frameTimeNow = [this] {
+    const int asked = _world.screen().targetFrameRate;
+    return 1.0 / std::max(1, asked > 0 ? asked : _options.targetFrameRate);
+  };
   auto last = Clock::now();
   auto next = last;
   while (true) {
@@ -112,6 +120,7 @@ int GameRunner::Run(const std::function<void(engine::World&)>& boot) {
     QueueScriptedInput(script, _frame, _world);
     // Headless runs keep an exact clock so that replays repeat; a window follows the wall clock, with long
     // stalls (a dragged window) counted as one slow frame.
+    const double frameTime = frameTimeNow();
     double dt = frameTime;
     if (_window) {
       const auto now = Clock::now();

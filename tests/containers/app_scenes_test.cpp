@@ -38,8 +38,9 @@ uint32_t Rgb(const engine::Texture& shot, int x, int y) {
 
 TEST_F(AppScenesTest, TheGameOpensTheBootSceneWhichSwitchesToTheMainMenu) {
   const std::string early = (_dir / "early.png").string(), late = (_dir / "late.png").string();
-  ASSERT_EQ(Run("--frames 40 --screenshot " + early), 0);
-  ASSERT_EQ(Run("--frames 120 --screenshot " + late), 0);
+  // The splash clip takes the first 2.5 s (150 frames); the switch then fades the loading screen in.
+  ASSERT_EQ(Run("--frames 190 --screenshot " + early), 0);
+  ASSERT_EQ(Run("--frames 300 --screenshot " + late), 0);
   auto loading = platform::ReadPng(early);
   auto menu = platform::ReadPng(late);
   ASSERT_TRUE(loading && menu);

@@ -106,7 +106,8 @@ TEST_F(AppLoopTest, LevelOneIsPlayedToTheWinPopupAndBackToTheMainMenu) {
   {
     engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
     EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
-    EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 0) << "the star waits for the menu";
+    EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 2)
+        << "the first run's two, and the level's star waits for the menu";
   }
   fs::remove_all(dir / "data");
   fs::create_directories(dir / "data");
@@ -114,7 +115,7 @@ TEST_F(AppLoopTest, LevelOneIsPlayedToTheWinPopupAndBackToTheMainMenu) {
   ASSERT_EQ(Run(toWin + std::to_string(winFrame) + " tap " + kWinReturnButton + "\n", winFrame + 60), 0);
   engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
   EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
-  EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 1);
+  EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 3);
   EXPECT_TRUE(fs::exists(Shot("levelend_win_popup.png")));
 }
 
