@@ -413,7 +413,8 @@ TEST_F(AppLevelsTest, LevelsOneToThreeAreWonInARowFromTheMainMenu) {
   ASSERT_EQ(Run(script, frames), 0);
   engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
   EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 3);
-  EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 3) << "each return to the menu credits the level's star";
+  EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 2 + 3)
+      << "the first run's two, and each return to the menu credits the level's star";
 }
 
 TEST_F(AppLevelsTest, LevelsOneToThreeAreWonWithTheHookTheMagnetAndTheTakeBack) {
