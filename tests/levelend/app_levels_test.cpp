@@ -434,7 +434,8 @@ TEST_F(AppLevelsTest, LevelsOneToThreeAreWonWithTheHookTheMagnetAndTheTakeBack) 
   ASSERT_EQ(Run(script, frames), 0);
   engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
   EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 3);
-  for (const std::string& key : powerupKeys) EXPECT_EQ(prefs.GetInt(key, -1), 0) << key << " used once";
+  // The first run adds its three of each to the one stored here.
+  for (const std::string& key : powerupKeys) EXPECT_EQ(prefs.GetInt(key, -1), 3) << key << " used once";
 }
 
 // Each way out of a level that is not a win costs a heart and leads back to the menu, from where the
