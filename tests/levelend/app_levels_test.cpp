@@ -491,6 +491,7 @@ TEST_F(AppLevelsTest, ALevelRevivedForCoinsIsPlayedOnAndWon) {
     prefs.SetInt("PlayerHeart", 3);
     prefs.SetInt("HasFirstHeart", 1);
     prefs.SetInt(coinKey, price);
+    prefs.SetInt("PlayerInventoryInitialization", 1);  // a returning player: no starting coins on top
     prefs.Save();
   }
   const Round revived{PlanRevived(kLevel)};
