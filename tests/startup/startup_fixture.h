@@ -98,6 +98,7 @@ class StartUpTest : public ::testing::Test {
     return *_world;
   }
   engine::testkit::Harness& h() { return *_world; }
+  const fs::path& folder() const { return _folder; }
 
   // Opens the boot scene and steps the world in real time (the network keeps the wall clock) until the
   // main menu has loaded.

@@ -6,6 +6,9 @@
 
 #include "foundation/containers/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/clock/time_tracking_controller.h"
+#include "foundation/loading/loading_player.h"
+#include "foundation/sound/sound_player.h"
 #include "foundation/startup/camera_handler.h"
 #include "foundation/startup/event_system_handler.h"
 #include "foundation/startup/screen_configurator.h"
@@ -143,6 +146,52 @@ TEST_F(StartUpTest, AFailingSplashStepOrUpdateCheckStillEndsInTheMainMenuWithThe
     EXPECT_TRUE(log.Contains(c.logged));
     RemoveAsset(c.asset);
   }
+}
+
+// Live root objects of that name in every loaded scene and among those kept across loads.
+int CountRoots(engine::World& world, const std::string& name) {
+  std::vector<engine::Scene*> scenes = world.scenes().LoadedScenes();
+  scenes.push_back(&world.scenes().PersistentScene());
+  int count = 0;
+  for (engine::Scene* scene : scenes)
+    for (const auto& root : scene->rootObjects()) count += root->name == name;
+  return count;
+}
+
+TEST_F(StartUpTest, ARestartAfterALogOutStartsUpAgainOnFreshServicesWhileTheSingletonsStay) {
+  NewRun();
+  ASSERT_GE(StartUp().mainMenuLoaded, 0);
+  RunFor(1);  // the loading screen's fade-out
+  engine::World& world = h().world();
+  foundation::CameraHandler* camera = MainContainer::CameraHandler().Get();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->gameObject().scene(), world.scenes().GetSceneByName("MainMenu")) << "the newest camera";
+  EXPECT_EQ(CountRoots(world, "Main Camera"), 1);
+  auto* eventSystem = MainContainer::EventSystemHandler().Get();
+  auto* loadingScreen = MainContainer::LoadingPlayer().Get();
+  auto* soundPlayer = MainContainer::SoundPlayer().Get();
+  auto* clockDriver = MainContainer::TimeTrackingController().Get();
+  std::shared_ptr<foundation::DataManager> data = MainContainer::DataManager();
+  data->SetPlayerCoin(5);
+  const int firstReminder = StoredInt(kOneDayId);
+
+  // What the log-out does: the whole store goes, then the game starts again from its boot scene.
+  foundation::PrefManager::DeleteAllData();
+  online::GameRecoveryManager::RestartGame();
+  ASSERT_GE(RunBootScene([] { return true; }, 15).mainMenuLoaded, 0);
+  RunFor(1);
+
+  EXPECT_NE(MainContainer::DataManager(), data);
+  EXPECT_EQ(MainContainer::DataManager()->PlayerCoin(), 1000) << "the erased store is a first run again";
+  EXPECT_EQ(StoredInt("FirstOpen"), 1);
+  EXPECT_NE(StoredInt(kOneDayId), firstReminder);
+  EXPECT_EQ(MainContainer::EventSystemHandler().Get(), eventSystem);
+  EXPECT_EQ(MainContainer::LoadingPlayer().Get(), loadingScreen);
+  EXPECT_EQ(MainContainer::SoundPlayer().Get(), soundPlayer);
+  EXPECT_EQ(MainContainer::TimeTrackingController().Get(), clockDriver);
+  for (const char* single : {"EventSystem", "LoadingScreen", "SoundPlayer", "TimeTrackingController",
+                             "PopupDisplay", "Main Camera"})
+    EXPECT_EQ(CountRoots(world, single), 1) << single;
 }
 
 TEST(ScreenConfiguratorTest, PortraitAndTheRefreshRateCappedAt120) {
