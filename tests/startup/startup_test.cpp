@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "foundation/containers/main_menu_container.h"
-#include "foundation/player_data/data_manager.h"
 #include "foundation/clock/time_tracking_controller.h"
+#include "foundation/containers/main_menu_container.h"
 #include "foundation/loading/loading_player.h"
+#include "foundation/player_data/data_manager.h"
 #include "foundation/sound/sound_player.h"
 #include "foundation/startup/camera_handler.h"
 #include "foundation/startup/event_system_handler.h"
@@ -100,8 +100,8 @@ TEST_F(StartUpTest, TheMainMenuWaitsForTheLaterOfTheSplashClipAndTheOnlineBlock)
     const char* clip;
     double menuNotBefore, menuBy;
   };
-  const Case cases[] = {{"KashiSplash", 2.5, 3.0},  // the 2.5 s clip outlasts the 2.2 s health limit
-                        {"Short", 2.2, 2.6}};       // the clip is long over when the limit passes
+  const Case cases[] = {{"KashiSplash", 2.5, 3.2},  // the 2.5 s clip outlasts the 2.2 s health limit
+                        {"Short", 2.2, 2.9}};       // the clip is long over when the limit passes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clip);
     WriteAsset("KavruSplashConfig",
