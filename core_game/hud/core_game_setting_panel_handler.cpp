@@ -10,16 +10,6 @@
 
 namespace core_game {
 
-namespace {
-
-engine::Tween FadeGroup(engine::CanvasGroup* group, float to, float duration) {
-  return engine::DOFade(
-      engine::Ref<engine::Object>(group), [group] { return group->alpha; },
-      [group](float a) { group->alpha = a; }, to, duration);
-}
-
-}  // namespace
-
 void CoreGameSettingPanelHandler::Awake() {
   if (auto* t = toggle.Get())
     t->onValueChanged.AddListener([this](bool value) { engine::Spawn(this, ToggleVerticalBar(value)); });
@@ -67,7 +57,7 @@ engine::Task<> CoreGameSettingPanelHandler::Open() {
     if (!group) continue;
     engine::DOTween::Kill(group);
     group->gameObject().SetActive(true);
-    FadeGroup(group, 1, animationDuration);
+    engine::DOFade(group, 1, animationDuration);
   }
   // The toggle already reads on when it asked for this; a back key has to move it as well.
   if (auto* t = toggle.Get()) t->SetIsOnWithoutNotify(true);
@@ -86,7 +76,7 @@ engine::Task<> CoreGameSettingPanelHandler::Close() {
     if (!group) continue;
     engine::DOTween::Kill(group);
     engine::Ref<engine::CanvasGroup> handle(group);
-    FadeGroup(group, 0, animationDuration).OnComplete([handle] {
+    engine::DOFade(group, 0, animationDuration).OnComplete([handle] {
       if (auto* g = handle.Get()) g->gameObject().SetActive(false);
     });
   }

@@ -10,15 +10,6 @@
 #include "platform/engine/ui/text.h"
 
 namespace foundation {
-namespace {
-
-engine::Tween FadeGroup(engine::CanvasGroup* group, float to, float duration) {
-  return engine::DOFade(
-      engine::Ref<engine::Object>(group), [group] { return group->alpha; },
-      [group](float a) { group->alpha = a; }, to, duration);
-}
-
-}  // namespace
 
 void LoadingPlayer::Awake() {
   engine::GameObject* root = rootObject ? rootObject.Get() : &gameObject();
@@ -69,7 +60,7 @@ engine::Task<> LoadingPlayer::PlayLoading(float delay, float transitionFadeDurat
     if (LoadingPlayer* player = self.Get()) engine::Spawn(player, player->Hold(delay));
   };
   if (transitionFadeDuration > 0 && group) {
-    engine::Tween fade = FadeGroup(group, 1, transitionFadeDuration);
+    engine::Tween fade = engine::DOFade(group, 1, transitionFadeDuration);
     fade.OnComplete(startHold);
     co_await engine::AwaitCompletion(fade);
   } else {
@@ -95,7 +86,7 @@ engine::Task<> LoadingPlayer::RemoveLoading(float transitionFadeDuration) {
   engine::CanvasGroup* group = player->loadingCanvasGroup.Get();
   if (group) group->alpha = 1;
   if (transitionFadeDuration > 0 && group) {
-    FadeGroup(group, 0, transitionFadeDuration).OnComplete([canvas] {
+    engine::DOFade(group, 0, transitionFadeDuration).OnComplete([canvas] {
       if (engine::GameObject* go = canvas.Get()) go->SetActive(false);
     });
   } else {

@@ -27,9 +27,7 @@ void PreviewPopup::Awake() {
 
   if (engine::CanvasGroup* group = canvasGroup.Get()) {
     group->alpha = 0;
-    engine::DOFade(
-        engine::Ref<engine::Object>(group), [group] { return group->alpha; },
-        [group](float a) { group->alpha = a; }, 1, 0.15f);
+    engine::DOFade(group, 1, 0.15f);
   }
   if (engine::RawImage* image = previewItem.Get()) {
     engine::RectTransform& item = image->rectTransform();

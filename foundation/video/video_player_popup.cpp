@@ -23,7 +23,8 @@ engine::Task<> VideoPlayerPopup::PlayVideoClip(std::string videoName, float fade
   try {
     co_await Init();
     auto it = _config->DataKeyPairData.find(videoName);
-    if (it == _config->DataKeyPairData.end()) throw std::out_of_range("no video \"" + videoName + "\" in " + RepoKey);
+    if (it == _config->DataKeyPairData.end())
+      throw std::out_of_range("no video \"" + videoName + "\" in " + RepoKey);
     engine::Assets& assets = engine::World::Current().assets();
     _videoClip = co_await assets.LoadAsync<platform::VideoClip>(it->second);
     if (!_videoClip->audio.empty()) _soundTrack = assets.Load<engine::AudioClip>(_videoClip->audio);
@@ -87,9 +88,7 @@ void VideoPlayerPopup::OnFailed(const std::string& why) {
 engine::Task<> VideoPlayerPopup::FadeAndClose(float fadeDuration) {
   if (engine::CanvasGroup* group = videoPlayerCanvasGroup.Get()) {
     engine::CompletionSource<> faded;
-    engine::DOFade(
-        group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0, fadeDuration)
-        .WhenEnded([faded](bool) mutable { faded.SetResult(); });
+    engine::DOFade(group, 0, fadeDuration).WhenEnded([faded](bool) mutable { faded.SetResult(); });
     co_await faded.Task();
   }
   co_await CloseSelf();
@@ -97,7 +96,8 @@ engine::Task<> VideoPlayerPopup::FadeAndClose(float fadeDuration) {
 
 void VideoPlayerPopup::LateUpdate() {
   // The player decodes a new picture as the clip moves on; the image follows it.
-  if (_isPlaying && renderImage && videoPlayer && videoPlayer->texture()) renderImage->texture = videoPlayer->texture();
+  if (_isPlaying && renderImage && videoPlayer && videoPlayer->texture())
+    renderImage->texture = videoPlayer->texture();
 }
 
 void VideoPlayerPopup::OnDestroy() {

@@ -258,19 +258,8 @@ void EmitText(Context& c, const engine::Text& t, const Rect& rect, TextRenderer&
   const Affine& m = c.localToDevice;
   const float pixelsPerUnit = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
   if (pixelsPerUnit <= 1e-4f) return;
-  TextRequest req;
-  req.text = t.text;
-  req.font = t.font;
-  req.fontSize = static_cast<float>(t.fontSize);
-  req.lineSpacing = t.lineSpacing;
-  req.asGiven = t.direction == engine::TextDirection::AsGiven;
-  req.wrap = t.wrap;
-  req.bestFit = t.bestFit;
-  req.minSize = t.minSize;
-  req.maxSize = t.maxSize;
-  req.box = {rect.width, rect.height};
+  const TextRequest req = RequestFor(t, {rect.width, rect.height});
   const int anchor = static_cast<int>(t.alignment);
-  req.align = static_cast<HorizontalAlign>(anchor % 3);
   auto label = text.Rasterize(req, pixelsPerUnit);
   if (!label) return;
   const Vec2 origin =

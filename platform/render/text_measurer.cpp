@@ -29,19 +29,8 @@ void InstallTextMeasurer(TextRenderer& text) {
 
 engine::Rect LocateCaret(TextRenderer& text, const engine::Text& t, int index) {
   const engine::Rect box = t.rectTransform().rect();
-  TextRequest req;
-  req.text = t.text;
-  req.font = t.font;
-  req.fontSize = static_cast<float>(t.fontSize);
-  req.lineSpacing = t.lineSpacing;
-  req.asGiven = t.direction == engine::TextDirection::AsGiven;
-  req.wrap = t.wrap;
-  req.bestFit = t.bestFit;
-  req.minSize = t.minSize;
-  req.maxSize = t.maxSize;
-  req.box = {box.width, box.height};
+  const TextRequest req = RequestFor(t, {box.width, box.height});
   const int anchor = static_cast<int>(t.alignment);
-  req.align = static_cast<HorizontalAlign>(anchor % 3);
   const TextLayout& layout = text.Layout(req);
   // An empty text has no lines; its caret sits on one empty line of the font's height.
   const float lineHeight = layout.lineHeight > 0 ? layout.lineHeight : req.fontSize * t.lineSpacing;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/engine/ui/text.h"
 #include "platform/render/font_library.h"
 
 namespace platform {
@@ -35,6 +36,22 @@ TextRenderer::~TextRenderer() = default;
 TextRenderer& TextRenderer::Shared() {
   static TextRenderer renderer(FontLibrary::Shared());
   return renderer;
+}
+
+TextRequest RequestFor(const engine::Text& t, engine::Vec2 box) {
+  TextRequest req;
+  req.text = t.text;
+  req.font = t.font;
+  req.fontSize = static_cast<float>(t.fontSize);
+  req.lineSpacing = t.lineSpacing;
+  req.asGiven = t.direction == engine::TextDirection::AsGiven;
+  req.wrap = t.wrap;
+  req.bestFit = t.bestFit;
+  req.minSize = t.minSize;
+  req.maxSize = t.maxSize;
+  req.box = box;
+  req.align = static_cast<HorizontalAlign>(static_cast<int>(t.alignment) % 3);
+  return req;
 }
 
 TextRenderer::Entry& TextRenderer::Find(const TextRequest& r) {

@@ -11,6 +11,10 @@
 #include "platform/engine/math.h"
 #include "platform/render/text_layout.h"
 
+namespace engine {
+class Text;
+}
+
 namespace platform {
 
 class FontLibrary;
@@ -32,6 +36,9 @@ struct TextRequest {
   engine::Vec2 box;  // the text's rectangle, canvas units
   HorizontalAlign align = HorizontalAlign::Left;
 };
+
+// What a Text component asks for when it is laid out in a rectangle of `box` canvas units.
+TextRequest RequestFor(const engine::Text& t, engine::Vec2 box);
 
 // A label rasterised to coverage only, so one bitmap serves every colour and fade of the same text.
 struct LabelBitmap {

@@ -10,9 +10,7 @@ engine::Tween AlphaAnimation::Play(engine::RectTransform* rect) {
   auto* group = go.GetComponent<engine::CanvasGroup>();
   if (!group) group = go.AddComponent<engine::CanvasGroup>();
   group->alpha = from;
-  engine::Tween tween = engine::DOFade(
-      engine::Ref<engine::Object>(group), [group] { return group->alpha; },
-      [group](float a) { group->alpha = a; }, to, duration);
+  engine::Tween tween = engine::DOFade(group, to, duration);
   tween.SetEase(easeType);
   return tween;
 }

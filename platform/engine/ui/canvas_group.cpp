@@ -37,4 +37,10 @@ bool GroupBlocksRaycasts(const GameObject& go) {
   return ok;
 }
 
+Tween DOFade(CanvasGroup* group, float endValue, float duration) {
+  return DOFade(
+      Ref<Object>(group), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, endValue,
+      duration);
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/game_object.h"
+#include "platform/engine/tween.h"
 
 namespace engine {
 
@@ -17,5 +18,8 @@ class CanvasGroup : public Component {
 float GroupAlpha(const GameObject& go);
 bool GroupAllowsInteraction(const GameObject& go);
 bool GroupBlocksRaycasts(const GameObject& go);
+
+// Tweens the group's alpha to `endValue`; the tween dies with the group.
+Tween DOFade(CanvasGroup* group, float endValue, float duration);
 
 }  // namespace engine
