@@ -39,7 +39,7 @@
 #include "platform/engine/ui/button.h"
 #include "tests/core_game/core_game_scene_fixture.h"
 #include "tests/core_game/solver.h"
-#include "tests/levelend/level_end_fixture.h"
+#include "tests/levelend/binary_run_fixture.h"
 
 namespace levelend_test {
 namespace {
@@ -88,24 +88,15 @@ class InputScript {
 
 enum class Powerup { None, TakeBack, Hook, Magnet };
 
-class AppLevelsTest : public LevelEndTest {
+class AppLevelsTest : public BinaryRunTest {
  protected:
   void SetUp() override {
-    LevelEndTest::SetUp();
+    BinaryRunTest::SetUp();
     // A new player, as the binary's empty data folder holds: no powerup preview seen yet.
     for (const char* type :
          {"CacheFromBarPowerup", "CacheFromGamePowerup", "MagnetPowerup", "PlusOnePowerup"})
       foundation::PrefManager::DeleteData(std::string("PowerupPreview_") + type);
-    dir = fs::temp_directory_path() / ("kashi_levelend_levels_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
   }
-  void TearDown() override {
-    fs::remove_all(dir);
-    LevelEndTest::TearDown();
-  }
-
   std::string InventoryKey(foundation::PlayerInventoryDataType type) {
     auto keys = h.world().assets().Load<foundation::PlayerInventoryDataKeyRepo>("PlayerInventoryDataKeyRepo");
     const std::string key = keys->PlayerInventoryDataKeyCollection.at(type);
@@ -383,18 +374,6 @@ class AppLevelsTest : public LevelEndTest {
     return script.text();
   }
 
-  int Run(const std::string& script, int frames, const std::string& screenshot = "") {
-    const fs::path input = dir / "input.txt";
-    std::ofstream(input) << script;
-    std::string cmd = "'" KASHI_BINARY "' --headless --frames " + std::to_string(frames) + " --input '" +
-                      input.string() + "' --data-dir '" + (dir / "data").string() + "'";
-    if (!screenshot.empty()) cmd += " --screenshot '" + screenshot + "'";
-    cmd += " 2>'" + (dir / "stderr.txt").string() + "' >/dev/null";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  fs::path dir;
   int previews = 0;  // of the level PlanLevel last planned
   int frames = 0;    // of the script PlayInARow last wrote
   std::vector<std::string> powerupKeys;

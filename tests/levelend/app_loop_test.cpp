@@ -18,7 +18,7 @@
 #include "platform/engine/prefs.h"
 #include "platform/render/png_io.h"
 #include "tests/core_game/solver.h"
-#include "tests/levelend/level_end_fixture.h"
+#include "tests/levelend/binary_run_fixture.h"
 
 namespace levelend_test {
 namespace {
@@ -39,20 +39,8 @@ struct Point {
   int x, y;
 };
 
-class AppLoopTest : public LevelEndTest {
+class AppLoopTest : public BinaryRunTest {
  protected:
-  void SetUp() override {
-    LevelEndTest::SetUp();
-    dir = fs::temp_directory_path() / ("kashi_levelend_app_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override {
-    fs::remove_all(dir);
-    LevelEndTest::TearDown();
-  }
-
   // Level `playerScore` of the main list as the binary will deal it, with its intro over.
   void OpenLevel(int playerScore) {
     PlayMain(playerScore);
@@ -74,20 +62,8 @@ class AppLoopTest : public LevelEndTest {
     }
     return out.str();
   }
-  int Run(const std::string& script, int frames, const std::string& screenshot = "") {
-    const fs::path input = dir / "input.txt";
-    std::ofstream(input) << script;
-    std::string cmd = "'" KASHI_BINARY "' --headless --frames " + std::to_string(frames) + " --input '" +
-                      input.string() + "' --data-dir '" + (dir / "data").string() + "'";
-    if (!screenshot.empty()) cmd += " --screenshot '" + screenshot + "'";
-    cmd += " 2>'" + (dir / "stderr.txt").string() + "' >/dev/null";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
   // Where the screenshots go: beside the game binary in the build folder, never the sources.
   fs::path Shot(const std::string& name) { return fs::path(KASHI_BINARY).parent_path() / name; }
-
-  fs::path dir;
 };
 
 TEST_F(AppLoopTest, LevelOneIsPlayedToTheWinPopupAndBackToTheMainMenu) {

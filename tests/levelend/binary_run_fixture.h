@@ -1,0 +1,47 @@
+#pragma once
+// Level-end scene tests that also run the game binary on a data folder of their own, replaying a script
+// of taps worked out in the harness.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/levelend/level_end_fixture.h"
+
+namespace levelend_test {
+
+class BinaryRunTest : public LevelEndTest {
+ protected:
+  void SetUp() override {
+    LevelEndTest::SetUp();
+    dir = std::filesystem::temp_directory_path() /
+          ("kashi_levelend_run_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    LevelEndTest::TearDown();
+  }
+
+  // The binary's exit code, or -1 when it did not exit normally.
+  int Run(const std::string& script, int frames, const std::string& screenshot = "") {
+    const std::filesystem::path input = dir / "input.txt";
+    std::ofstream(input) << script;
+    std::string cmd = "'" KASHI_BINARY "' --headless --frames " + std::to_string(frames) + " --input '" +
+                      input.string() + "' --data-dir '" + (dir / "data").string() + "'";
+    if (!screenshot.empty()) cmd += " --screenshot '" + screenshot + "'";
+    cmd += " 2>'" + (dir / "stderr.txt").string() + "' >/dev/null";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::filesystem::path dir;
+};
+
+}  // namespace levelend_test
