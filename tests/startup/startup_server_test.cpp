@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "core_game/model/game_config.h"
@@ -82,12 +82,20 @@ TEST_F(ServerStartUpTest, TheHealthCheckPassesTheStoredConfigurationAndCohortApp
   EXPECT_EQ(h().world().prefs().GetString("CohortName", ""), "B");
 
   nettest::RunUntil(h(), [&] { return _events->Kept().size() >= 2; });
-  const std::regex openTime(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
+  // MM/dd/yyyy HH:mm:ss; no std::regex, which g++ 12 warns about under the sanitizers.
+  const auto isOpenTime = [](const std::string& text) {
+    const std::string shape = "00/00/0000 00:00:00";
+    if (text.size() != shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+      if (shape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i])
+        return false;
+    return true;
+  };
   std::vector<std::string> ids;
   for (const auto& record : _events->Kept()) {
     ids.push_back(record.eventId);
     EXPECT_EQ(record.userId, "startup-device-1");
-    EXPECT_TRUE(std::regex_match(record.data, openTime)) << record.eventId << ": " << record.data;
+    EXPECT_TRUE(isOpenTime(record.data)) << record.eventId << ": " << record.data;
   }
   EXPECT_THAT(ids, ::testing::UnorderedElementsAre("firstOpen", "lastOpen"));
 }
