@@ -303,12 +303,8 @@ class AppLevelsTest : public BinaryRunTest {
     std::map<core_game::TileType, int> taken;
     for (int l = level.GetLayerNumber() - 1; l >= 0 && static_cast<int>(taps.size()) < level.TileBarSize; --l)
       for (const auto& t : level.layers[l].tiles) {
-        bool covered = false;
-        for (int above = l + 1; above < level.GetLayerNumber(); ++above)
-          for (const auto& o : level.layers[above].tiles)
-            covered |= std::abs(o.tileGridPosition.x - t.tileGridPosition.x) <= 1 &&
-                       std::abs(o.tileGridPosition.y - t.tileGridPosition.y) <= 1;
-        if (covered || taken[t.tileType] == level.TileMatchCount - 1) continue;
+        if (CoveredFromAbove(level, l, t.tileGridPosition) || taken[t.tileType] == level.TileMatchCount - 1)
+          continue;
         ++taken[t.tileType];
         core_game::TileHandler* tile = View({t.tileGridPosition, l});
         if (!tile) continue;

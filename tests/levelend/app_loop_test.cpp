@@ -104,12 +104,8 @@ TEST_F(AppLoopTest, ALostLevelWithTheReviveRefusedShowsTheLosePopup) {
   std::map<core_game::TileType, int> taken;
   for (int l = 0; l < level.GetLayerNumber() && static_cast<int>(points.size()) < level.TileBarSize; ++l)
     for (const auto& t : level.layers[l].tiles) {
-      bool covered = false;
-      for (int above = l + 1; above < level.GetLayerNumber(); ++above)
-        for (const auto& o : level.layers[above].tiles)
-          covered |= std::abs(o.tileGridPosition.x - t.tileGridPosition.x) <= 1 &&
-                     std::abs(o.tileGridPosition.y - t.tileGridPosition.y) <= 1;
-      if (covered || taken[t.tileType] == level.TileMatchCount - 1) continue;
+      if (CoveredFromAbove(level, l, t.tileGridPosition) || taken[t.tileType] == level.TileMatchCount - 1)
+        continue;
       ++taken[t.tileType];
       points.push_back(ScreenPoint(t.tileGridPosition, l));
       if (static_cast<int>(points.size()) == level.TileBarSize) break;

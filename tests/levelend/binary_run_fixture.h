@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "core_game/model/level_config.h"
 #include "tests/levelend/level_end_fixture.h"
 
 namespace levelend_test {
@@ -39,6 +40,16 @@ class BinaryRunTest : public LevelEndTest {
     cmd += " 2>'" + (dir / "stderr.txt").string() + "' >/dev/null";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Whether a tile of `layer` at `cell` lies under a tile of a higher layer (within one cell each way).
+  static bool CoveredFromAbove(const core_game::LevelConfig& level, int layer,
+                               const core_game::TileGridPosition& cell) {
+    for (int above = layer + 1; above < level.GetLayerNumber(); ++above)
+      for (const auto& o : level.layers[above].tiles)
+        if (std::abs(o.tileGridPosition.x - cell.x) <= 1 && std::abs(o.tileGridPosition.y - cell.y) <= 1)
+          return true;
+    return false;
   }
 
   std::filesystem::path dir;
