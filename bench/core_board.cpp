@@ -1,5 +1,6 @@
 // The core game's board logic on the largest shipped level: the cover pass that runs after every tap,
 // and the level load's data work (trim, queue the state table) and placement of every tile.
+#include "kashi_build_paths.h"
 #include <benchmark/benchmark.h>
 
 #include <fstream>

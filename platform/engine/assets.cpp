@@ -1,3 +1,4 @@
+#include "kashi_build_paths.h"
 #include "platform/engine/assets.h"
 
 #include <png.h>

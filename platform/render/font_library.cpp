@@ -1,3 +1,4 @@
+#include "kashi_build_paths.h"
 #include "platform/render/font_library.h"
 
 #include <ft2build.h>

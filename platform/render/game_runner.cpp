@@ -1,3 +1,4 @@
+#include "kashi_build_paths.h"
 #include "platform/render/game_runner.h"
 
 #include <chrono>

@@ -1,4 +1,5 @@
 #pragma once
+#include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 // Every level the game ships, checked as shipped: well formed, and winnable by taps alone.
+#include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,4 @@
+#include "kashi_build_paths.h"
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>

@@ -1,3 +1,4 @@
+#include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+#include "kashi_build_paths.h"
 #include "foundation/player_data/data_manager.h"
 
 #include <gtest/gtest.h>

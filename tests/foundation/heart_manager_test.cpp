@@ -1,3 +1,4 @@
+#include "kashi_build_paths.h"
 #include "foundation/hearts/heart_manager.h"
 
 #include <gtest/gtest.h>

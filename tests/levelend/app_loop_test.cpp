@@ -1,6 +1,7 @@
 // The game binary played by recorded input: from the main menu into level 1, won, back to the menu;
 // and a level lost with the revive refused. The taps are worked out here, on the same board in the
 // headless harness: the winning order from the solver, each tile's place on the screen from its view.
+#include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Level-end scene tests that also run the game binary on a data folder of their own, replaying a script
 // of taps worked out in the harness.
+#include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>

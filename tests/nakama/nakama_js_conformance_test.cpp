@@ -1,5 +1,6 @@
 // The reference JavaScript client against the devserver, and our client reading what it wrote: the two
 // clients and the server agree on the wire format.
+#include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 #pragma once
 // A world with the game's containers, scripted remote-configuration libraries and an asset folder of
 // its own in front of the game's assets, so each test writes the repository it needs.
+#include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
