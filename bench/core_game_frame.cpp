@@ -2,11 +2,17 @@
 // updates, tasks, tweens) and the offscreen draw, at the reference 1080 × 1920 and at the default
 // window's 540 × 960. Measured on the settled board, and mid-intro with the falls held still (frames of
 // no time) so that every iteration draws the same scene, most tiles still far above the screen.
+// Beside them, an anchor that measures the machine rather than the game: pixman alone compositing 150
+// tiles of 118 px over a 1080 × 1920 picture. Compare the frames as ratios to it, since the machine's
+// speed and load move every figure alike.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/core_game/direct_level_generator.h"
 #include "content/scenes/game_scenes.h"
@@ -24,6 +30,30 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+
+void BM_Anchor(benchmark::State& state) {
+  constexpr int kTile = 118, kWidth = 1080, kHeight = 1920;
+  // An opaque rounded body with a soft, semi-transparent rim, like a tile plate.
+  std::vector<uint32_t> tile(kTile * kTile), screen(static_cast<size_t>(kWidth) * kHeight, 0xff22395bu);
+  for (int y = 0; y < kTile; ++y)
+    for (int x = 0; x < kTile; ++x) {
+      const float d = std::hypot(x - (kTile - 1) / 2.f, y - (kTile - 1) / 2.f);
+      const auto a = static_cast<uint32_t>(std::clamp((kTile / 2.f - 1 - d) / 6, 0.f, 1.f) * 255);
+      tile[y * kTile + x] = (a << 24) | ((a * 220 / 255) << 16) | ((a * 180 / 255) << 8) | (a * 90 / 255);
+    }
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTile, kTile, tile.data(), kTile * 4);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, screen.data(), kWidth * 4);
+  for (auto _ : state) {
+    // Ten columns of three overlapping layers.
+    for (int i = 0; i < 150; ++i)
+      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 60 + (i % 10) * 96 + (i / 50) * 30,
+                               400 + ((i / 10) % 5) * 200 + (i / 50) * 30, kTile, kTile);
+    benchmark::DoNotOptimize(screen.data());
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+}
+BENCHMARK(BM_Anchor)->Unit(benchmark::kMillisecond);
 
 int LargestLevel(engine::World& world) {
   auto repo = world.assets().Load<core_game::LevelRepo>("LevelRepo");
