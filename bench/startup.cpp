@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "content/scenes/game_scenes.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/loading/loading_player.h"
 #include "foundation/prefs/pref_manager.h"
-#include "foundation/startup/splash_handler.h"
+#include "app/composition/splash_handler.h"
 #include "online/event_server/data_event_manager.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"

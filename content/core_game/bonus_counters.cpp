@@ -4,7 +4,7 @@
 #include "core_game/bonus/game_bonus_controller.h"
 #include "core_game/bonus/game_bonus_view.h"
 #include "core_game/tile_bar/tile_bar_view.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 #include "platform/engine/world.h"
 
 namespace content {

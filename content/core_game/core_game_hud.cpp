@@ -10,7 +10,7 @@
 #include "core_game/hud/core_game_sfx_setting_button_handler.h"
 #include "core_game/hud/core_game_ui_updater.h"
 #include "core_game/hud/level_background_generation_handler.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"

@@ -9,7 +9,7 @@
 #include "foundation/sound/sound_player.h"
 #include "foundation/startup/camera_handler.h"
 #include "foundation/startup/event_system_handler.h"
-#include "foundation/startup/splash_handler.h"
+#include "app/composition/splash_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
 

@@ -6,7 +6,7 @@
 #include "content/core_game/powerup_buttons.h"
 #include "content/ui/ui_kit.h"
 #include "core_game/end_game/core_game_return_handler.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 #include "foundation/startup/camera_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"

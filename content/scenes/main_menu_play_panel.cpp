@@ -6,7 +6,7 @@
 
 #include "core_game/level_modes/score_base_level_generator.h"
 #include "core_game/model/level_repo.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/hearts/heart_manager.h"
 #include "foundation/loading/loading_manager.h"
 #include "foundation/player_data/data_manager.h"

@@ -2,7 +2,7 @@
 
 #include "content/scenes/main_menu_play_panel.h"
 #include "content/ui/ui_kit.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/hearts/heart_view.h"
 #include "foundation/startup/camera_handler.h"
 #include "home/main_menu/main_menu_view.h"

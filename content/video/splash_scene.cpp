@@ -1,7 +1,7 @@
 #include "content/video/splash_scene.h"
 
 #include "content/ui/ui_kit.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/popups/popup_management_controller.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/popup_previewer.h"

@@ -6,7 +6,7 @@
 #include "core_game/model/level_config.h"
 #include "core_game/model/tile_data_model_repo.h"
 #include "core_game/tiles/tile_manager.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_scaler.h"

@@ -9,7 +9,7 @@
 #include "core_game/sound/sound_effects.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "core_game/tiles/tile_manager.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 #include "foundation/utils/ui_utilities.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/world.h"

@@ -1,7 +1,7 @@
 #include "core_game/bonus/game_bonus_controller.h"
 
 #include "core_game/bonus/game_bonus_manager.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 
 namespace core_game {
 

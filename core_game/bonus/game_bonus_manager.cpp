@@ -4,8 +4,8 @@
 
 #include "core_game/bonus/game_bonus_view.h"
 #include "core_game/model/level_config.h"
-#include "foundation/containers/core_game_container.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/core_game_container.h"
+#include "app/composition/main_container.h"
 #include "home/core_changes/player_recent_core_changed_data.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/world.h"

@@ -9,7 +9,7 @@
 #include "core_game/model/tile_reaction_type.h"
 #include "core_game/model/tile_repo.h"
 #include "core_game/sound/sound_effects.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 #include "foundation/sound/sound_type.h"
 #include "foundation/utils/localization_utils.h"
 #include "foundation/utils/random.h"

@@ -5,7 +5,7 @@
 #include "core_game/board/tile_handler.h"
 #include "core_game/cache_bar/cached_tile_bar_view.h"
 #include "core_game/model/level_config.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 
 namespace core_game {
 

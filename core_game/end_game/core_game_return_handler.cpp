@@ -10,7 +10,7 @@
 #include "core_game/level_modes/level_mode_steps.h"
 #include "core_game/level_modes/yalda_level_generator.h"
 #include "core_game/popups/level_exit_popup.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/hearts/heart_manager.h"
 #include "foundation/loading/loading_manager.h"
 #include "foundation/player_data/data_manager.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/duel_event_config.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/clock/time_manager.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "live_ops/events/yalda_leaderboard_config.h"
 #include "online/nakama/nakama_manager.h"

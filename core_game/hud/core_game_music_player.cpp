@@ -1,6 +1,6 @@
 #include "core_game/hud/core_game_music_player.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/sound/sound_manager.h"
 
 namespace core_game {

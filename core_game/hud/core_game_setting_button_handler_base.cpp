@@ -1,6 +1,6 @@
 #include "core_game/hud/core_game_setting_button_handler_base.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/button.h"

@@ -1,6 +1,6 @@
 #include "core_game/hud/core_game_setting_panel_handler.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "platform/engine/input.h"

@@ -1,6 +1,6 @@
 #include "core_game/hud/go_to_next_level_controller.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/loading/loading_manager.h"
 #include "platform/engine/ui/button.h"
 

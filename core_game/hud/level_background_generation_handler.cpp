@@ -1,7 +1,7 @@
 #include "core_game/hud/level_background_generation_handler.h"
 
 #include "core_game/level_modes/i_level_generator.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/world.h"
 

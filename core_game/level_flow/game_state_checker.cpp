@@ -4,7 +4,7 @@
 #include "core_game/model/level_config.h"
 #include "core_game/model/tile_data_model_repo.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 
 namespace core_game {
 

@@ -1,8 +1,8 @@
 #include "core_game/level_flow/level_controller.h"
 
 #include "core_game/level_flow/level_manager.h"
-#include "foundation/containers/core_game_container.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/core_game_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/hearts/heart_manager.h"
 #include "foundation/player_data/data_manager.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core_game/level_modes/i_level_generator.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "platform/engine/log.h"
 
 namespace core_game {

@@ -1,6 +1,6 @@
 #include "core_game/level_modes/level_analytics.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "online/analytics/analytics_wrapper.h"
 #include "online/analytics/fire_base_analytics_service.h"
 #include "online/analytics/game_analytics_service.h"

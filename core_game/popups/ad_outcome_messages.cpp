@@ -1,6 +1,6 @@
 #include "core_game/popups/ad_outcome_messages.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/text_popup.h"
 

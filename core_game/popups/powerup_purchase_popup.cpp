@@ -4,7 +4,7 @@
 
 #include "core_game/level_modes/level_mode_steps.h"
 #include "core_game/powerups/powerup_purchase_config.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"

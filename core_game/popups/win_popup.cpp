@@ -4,7 +4,7 @@
 #include "core_game/level_modes/level_mode_steps.h"
 #include "core_game/popups/ad_outcome_messages.h"
 #include "core_game/sound/sound_effects.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/loading/loading_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "home/core_changes/player_recent_core_changed_data.h"

@@ -2,8 +2,8 @@
 
 #include "core_game/model/level_config.h"
 #include "foundation/clock/time_manager.h"
-#include "foundation/containers/core_game_container.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/core_game_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/timers/timer_manager.h"
 #include "platform/engine/tween.h"

@@ -15,7 +15,7 @@
 #include "core_game/model/tile_data_model_repo.h"
 #include "core_game/sound/sound_effects.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/utils/dotween_utils.h"
 #include "foundation/utils/random.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/utils/enum_utils.h"
 #include "platform/engine/log.h"

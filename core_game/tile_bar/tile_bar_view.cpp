@@ -2,7 +2,7 @@
 
 #include "core_game/model/game_config.h"
 #include "core_game/model/level_config.h"
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 #include "foundation/utils/async_utils.h"
 
 namespace core_game {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "foundation/clock/server_time_response.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/format_error.h"

@@ -1,7 +1,7 @@
 #include "foundation/clock/time_tracking_controller.h"
 
 #include "foundation/clock/time_manager.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "platform/engine/time.h"
 
 namespace foundation {

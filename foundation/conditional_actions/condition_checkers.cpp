@@ -5,7 +5,7 @@
 
 #include "foundation/clock/time_manager.h"
 #include "foundation/conditional_actions/condition_configs.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/utils/format_error.h"

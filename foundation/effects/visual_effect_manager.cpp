@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/effects/visual_effect_player.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"

@@ -1,6 +1,6 @@
 #include "foundation/hearts/heart_controller.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/hearts/heart_manager.h"
 
 namespace foundation {

@@ -1,6 +1,6 @@
 #include "foundation/loading/loading_initializer.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/loading/loading_manager.h"
 
 namespace foundation {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"

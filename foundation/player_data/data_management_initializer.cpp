@@ -1,6 +1,6 @@
 #include "foundation/player_data/data_management_initializer.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 
 namespace foundation {

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/popups/animations/ui_animation_handler.h"
 #include "foundation/popups/popup_manager.h"
 #include "platform/engine/log.h"

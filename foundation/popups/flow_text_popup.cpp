@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_menu_container.h"
 #include "home/main_menu/main_menu_view.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"

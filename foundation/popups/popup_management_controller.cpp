@@ -1,6 +1,6 @@
 #include "foundation/popups/popup_management_controller.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/popups/popup_manager.h"
 #include "home/scenario/game_scenario_manager.h"
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "foundation/backup/back_up_manager.h"
-#include "foundation/containers/main_container.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/effects/visual_effect_manager.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/rewards/reward_updater_factory.h"

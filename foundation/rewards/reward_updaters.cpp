@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "foundation/clock/time_manager.h"
-#include "foundation/containers/main_container.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "home/counters/in_shop_player_data_updater.h"
 #include "home/counters/player_home_data_updater.h"

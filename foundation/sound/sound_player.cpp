@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "platform/engine/assets.h"

@@ -1,6 +1,6 @@
 #include "foundation/startup/camera_handler.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 
 namespace foundation {
 

@@ -1,6 +1,6 @@
 #include "foundation/startup/event_system_handler.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 
 namespace foundation {
 

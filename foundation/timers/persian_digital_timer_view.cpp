@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/clock/time_manager.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/timers/timer_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/localization_utils.h"

@@ -1,7 +1,7 @@
 #include "foundation/timers/timer_manager.h"
 
 #include "foundation/clock/time_manager.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 
 namespace foundation {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "platform/engine/assets.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/localization_utils.h"

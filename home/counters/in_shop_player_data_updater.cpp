@@ -1,6 +1,6 @@
 #include "home/counters/in_shop_player_data_updater.h"
 
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_menu_container.h"
 #include "home/counters/coin_count_up.h"
 
 namespace home {

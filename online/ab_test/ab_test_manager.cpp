@@ -3,7 +3,7 @@
 #include <iostream>
 #include <memory>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "online/remote_config/remote_config_class_registry.h"
 #include "online/remote_config/remote_config_manager.h"

@@ -1,6 +1,6 @@
 #include "online/ads/adv_player.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "online/ads/adivery_manager.h"
 #include "online/ads/adivery_rewarded_ad.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/text_popup.h"
 #include "online/ads/tap_sell_config.h"

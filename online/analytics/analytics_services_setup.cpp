@@ -1,6 +1,6 @@
 #include "online/analytics/analytics_services_setup.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "online/analytics/analytics_builder.h"
 #include "online/analytics/custom_server_analytics_service.h"
 #include "online/analytics/fire_base_analytics_service.h"

@@ -1,6 +1,6 @@
 #include "online/analytics/custom_server_analytics_service.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 
 namespace online {

@@ -1,6 +1,6 @@
 #include "online/analytics/game_analytics_handler.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/public_id.h"
 #include "platform/services/analytics/game_analytics_sdk.h"

@@ -1,6 +1,6 @@
 #include "online/analytics/player_public_id.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/public_id.h"
 

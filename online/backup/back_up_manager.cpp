@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/utils/ordered_dictionary.h"
 #include "online/backup/nakama_wrapped_data.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/public_id.h"
 #include "foundation/prefs/pref_manager.h"

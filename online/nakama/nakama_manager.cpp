@@ -1,6 +1,6 @@
 #include "online/nakama/nakama_manager.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/task_combinators.h"

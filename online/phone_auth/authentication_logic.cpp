@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "foundation/containers/main_container.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/base_popup_controller.h"
 #include "foundation/popups/popup_manager.h"

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "foundation/clock/time_manager.h"
-#include "foundation/containers/main_container.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/animated_error.h"
 #include "foundation/utils/date_time.h"

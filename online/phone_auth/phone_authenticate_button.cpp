@@ -1,7 +1,7 @@
 #include "online/phone_auth/phone_authenticate_button.h"
 
-#include "foundation/containers/main_container.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/popups/popup_manager.h"
 #include "online/phone_auth/authenticate_pref_hadnler.h"
 #include "online/phone_auth/authentication_logic.h"

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "foundation/backup/back_up_manager.h"
-#include "foundation/containers/main_container.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/phone_auth/authenticate_pref_hadnler.h"

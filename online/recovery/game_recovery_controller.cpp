@@ -1,6 +1,6 @@
 #include "online/recovery/game_recovery_controller.h"
 
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_menu_container.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "platform/engine/log.h"
 

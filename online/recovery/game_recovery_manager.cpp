@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/containers/core_game_container.h"
-#include "foundation/containers/main_container.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/core_game_container.h"
+#include "app/composition/main_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/sound/sound_manager.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "online/analytics/game_analytics_handler.h"
 #include "platform/engine/log.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "online/nakama/nakama_manager.h"
 #include "platform/engine/log.h"
 

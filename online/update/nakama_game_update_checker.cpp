@@ -4,7 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "online/nakama/nakama_manager.h"

@@ -6,7 +6,7 @@
 
 #include "content/popups/popup_templates.h"
 #include "content/scenes/game_scenes.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/popups/animated_error.h"
 #include "foundation/popups/base_data_button.h"
 #include "foundation/popups/bool_result.h"

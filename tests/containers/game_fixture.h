@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/popups/animations/ui_animation_handler.h"
 #include "foundation/popups/base_popup_controller.h"
 #include "foundation/popups/popup_management_controller.h"

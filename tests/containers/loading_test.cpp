@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/scenes/game_scenes.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/loading/loading_initializer.h"
 #include "foundation/loading/loading_manager.h"
 #include "foundation/loading/loading_player.h"

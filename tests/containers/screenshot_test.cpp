@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/scenes/game_scenes.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/loading/loading_player.h"
 #include "foundation/popups/popup_management_controller.h"
 #include "foundation/popups/popup_manager.h"

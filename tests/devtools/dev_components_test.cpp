@@ -9,7 +9,7 @@
 #include "content/devtools/back_up_tast.h"
 #include "content/devtools/screenshot_capturer.h"
 #include "content/ui/ui_kit.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/devtools/level_condition_disabler.h"
 #include "foundation/devtools/smooth_idle_loop.h"
 #include "foundation/devtools/tst_lucky.h"

@@ -9,7 +9,7 @@
 
 #include "content/core_game/direct_level_generator.h"
 #include "content/devtools/debug_options_panel.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/device_identifier.h"
 #include "foundation/prefs/pref_manager.h"

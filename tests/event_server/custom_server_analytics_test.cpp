@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/device_identifier.h"
 #include "foundation/prefs/pref_manager.h"

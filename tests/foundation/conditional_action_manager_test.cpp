@@ -11,7 +11,7 @@
 #include "foundation/conditional_actions/action_condition_config.h"
 #include "foundation/conditional_actions/condition_configs.h"
 #include "foundation/conditional_actions/i_condition_config_converter.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/device_identifier.h"
 #include "foundation/prefs/pref_manager.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "foundation/clock/time_manager.h"
-#include "foundation/containers/main_container.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/hearts/heart_token_generator.h"
 #include "foundation/hearts/heart_view.h"
 #include "foundation/player_data/data_manager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "platform/nakama/nakama_client.h"
 #include "tests/nakama/gateway_fixture.h"

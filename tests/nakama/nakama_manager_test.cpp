@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "tests/nakama/gateway_fixture.h"
 

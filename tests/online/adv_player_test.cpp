@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/popups/popup_templates.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/device_identifier.h"
 #include "foundation/popups/popup_management_controller.h"
 #include "foundation/popups/popup_manager.h"

@@ -8,7 +8,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/public_id.h"
 #include "online/analytics/analytics_builder.h"

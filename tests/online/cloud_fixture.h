@@ -12,9 +12,9 @@
 #include <string>
 
 #include "foundation/backup/back_up_manager.h"
-#include "foundation/containers/core_game_container.h"
-#include "foundation/containers/main_container.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/core_game_container.h"
+#include "app/composition/main_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "online/backup/back_up_manager.h"

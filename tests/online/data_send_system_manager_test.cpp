@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "tests/online/analytics_fixture.h"

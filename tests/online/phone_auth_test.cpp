@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/popups/popup_templates.h"
-#include "foundation/containers/main_container.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/animated_error.h"
 #include "foundation/popups/popup_manager.h"

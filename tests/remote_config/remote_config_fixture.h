@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core_game/model/game_config.h"
-#include "foundation/containers/core_game_container.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/core_game_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "online/ab_test/abtest_config.h"
 #include "online/analytics/fire_base_initializer.h"

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "content/scenes/game_scenes.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/device_identifier.h"
 #include "foundation/prefs/pref_manager.h"
-#include "foundation/startup/splash_handler.h"
+#include "app/composition/splash_handler.h"
 #include "online/ads/tap_sell_handler.h"
 #include "online/analytics/fire_base_initializer.h"
 #include "platform/engine/assets.h"

@@ -5,14 +5,14 @@
 #include <ctime>
 
 #include "foundation/clock/time_tracking_controller.h"
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_menu_container.h"
 #include "foundation/loading/loading_player.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/sound/sound_player.h"
 #include "foundation/startup/camera_handler.h"
 #include "foundation/startup/event_system_handler.h"
 #include "foundation/startup/screen_configurator.h"
-#include "foundation/startup/splash_token_generator.h"
+#include "app/composition/splash_token_generator.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "platform/engine/screen.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/popups/popup_templates.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/popups/popup_management_controller.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/popup_previewer.h"

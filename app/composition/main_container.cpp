@@ -1,4 +1,4 @@
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 
 #include "core_game/end_game/end_game_notifier.h"
 #include "core_game/level_modes/i_level_generator.h"

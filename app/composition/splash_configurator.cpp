@@ -1,6 +1,6 @@
-#include "foundation/startup/splash_configurator.h"
+#include "app/composition/splash_configurator.h"
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "online/ads/tap_sell_handler.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/startup/splash_handler.h"
+#include "app/composition/splash_handler.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "foundation/clock/time_manager.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/loading/loading_manager.h"
 #include "foundation/notifications/notification_builder.h"
 #include "foundation/notifications/notification_handler.h"
@@ -16,8 +16,8 @@
 #include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/startup/kavru_splash_config.h"
-#include "foundation/startup/splash_configurator.h"
-#include "foundation/startup/splash_token_generator.h"
+#include "app/composition/splash_configurator.h"
+#include "app/composition/splash_token_generator.h"
 #include "foundation/video/video_player_popup.h"
 #include "online/ab_test/ab_test_manager.h"
 #include "online/analytics/analytics_services_setup.h"

@@ -1,4 +1,4 @@
-#include "foundation/containers/core_game_container.h"
+#include "app/composition/core_game_container.h"
 
 #include <cstdint>
 
@@ -14,7 +14,7 @@
 #include "core_game/powerups/powerup_manager.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "core_game/tiles/tile_manager.h"
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/startup/screen_configurator.h"
 #include "online/remote_config/remote_config_manager.h"
 #include "platform/engine/assets.h"

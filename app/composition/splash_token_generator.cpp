@@ -1,4 +1,4 @@
-#include "foundation/startup/splash_token_generator.h"
+#include "app/composition/splash_token_generator.h"
 
 #include "platform/engine/prefs.h"
 #include "platform/engine/world.h"

@@ -1,8 +1,8 @@
-#include "foundation/containers/main_menu_container.h"
+#include "app/composition/main_menu_container.h"
 
 #include <cstdint>
 
-#include "foundation/containers/main_container.h"
+#include "app/composition/main_container.h"
 #include "foundation/startup/screen_configurator.h"
 #include "home/daily_reward/daily_reward_logic.h"
 #include "home/gift_code/gift_code_container.h"
