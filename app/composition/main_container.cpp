@@ -137,6 +137,7 @@ void MainContainer::Reset() {
   Fields& f = Touch();
   f.visualEffectPlayer.Reset();
   f.liveOpsSubContainer.reset();
+  if (f.botManager) f.botManager->DropTable();  // the store it was read from is erased or replaced
   _creationOrder.clear();
   CreateRebuiltServices(f);
   MakePendingGains(f.playerRecentCoreChangedData, _creationOrder);
