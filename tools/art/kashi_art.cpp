@@ -1,5 +1,5 @@
 // Draws the game's own pictures (tile plate, tile shadow, gold cover sheet, nine-slice UI pieces, the
-// level screen's skins, switches, icons and backdrops) as
+// level screen's skins, switches, icons and backdrops, the profile avatars and frames) as
 // PNG files, antialiased from signed distances, so nothing but this program is needed to make them.
 //   kashi-art OUT_DIR
 #include <png.h>
@@ -338,6 +338,132 @@ bool Well(const std::string& dir) {
   return c.Write(dir + "/ui/well.png") && WriteBorder(dir + "/ui/well.sprite.json", 40, 40, 40, 40);
 }
 
+// --- the profile pictures: avatars and their frames ---
+
+enum class HairStyle { Short, Long, Bun, Scarf };
+
+// One face: the colours of its ground, skin, hair (or scarf) and clothes, and what sets it apart.
+struct Persona {
+  const char* key;
+  unsigned ground, skin, hair, shirt;
+  HairStyle style;
+  bool child, beard, glasses;
+};
+
+// Avatars of the profile editor (Avatar-NN) and more faces for the bots (BotAvatar-NN): boys and girls,
+// young men and women, grown men and women.
+const Persona kPersonas[] = {
+    {"Avatar-01", 0x7FC8F8, 0xF2C9A0, 0x4A2C1A, 0x2F80ED, HairStyle::Short, true, false, false},
+    {"Avatar-02", 0xF8B4D9, 0xF5D0B0, 0x6B3A1E, 0xE05297, HairStyle::Long, true, false, false},
+    {"Avatar-03", 0x9BE0B4, 0xE0B088, 0x1F1A17, 0x27AE60, HairStyle::Short, false, false, true},
+    {"Avatar-04", 0xFFD88A, 0xF2C9A0, 0x2B1B12, 0xF2994A, HairStyle::Long, false, false, false},
+    {"Avatar-05", 0xB8C4F0, 0xD9A67E, 0x3B3B3B, 0x34495E, HairStyle::Short, false, true, false},
+    {"Avatar-06", 0xD7B8F0, 0xF0C8A8, 0x7D3C98, 0x8E44AD, HairStyle::Scarf, false, false, false},
+    {"Avatar-07", 0xFFC09F, 0xC98F65, 0x111111, 0xEB5757, HairStyle::Short, true, false, true},
+    {"Avatar-08", 0xA8E6CF, 0xE8BC94, 0xA0522D, 0x16A085, HairStyle::Bun, true, false, false},
+    {"BotAvatar-01", 0xC6E2FF, 0xE8BC94, 0x8B5A2B, 0xF2C94C, HairStyle::Short, true, false, false},
+    {"BotAvatar-02", 0xFFE0E9, 0xD9A67E, 0x1F1A17, 0x9B51E0, HairStyle::Bun, true, false, false},
+    {"BotAvatar-03", 0xFCE38A, 0xF5D0B0, 0x5C3317, 0x2D9CDB, HairStyle::Short, false, true, false},
+    {"BotAvatar-04", 0xB5EAD7, 0xC98F65, 0x1F1A17, 0xEB5757, HairStyle::Bun, false, false, true},
+    {"BotAvatar-05", 0xF6D6AD, 0xF0C8A8, 0xB0B0B0, 0x6D4C41, HairStyle::Short, false, true, true},
+    {"BotAvatar-06", 0xC7CEEA, 0xD9A67E, 0x2E7D5B, 0x1F4E79, HairStyle::Scarf, false, false, true},
+};
+
+bool Avatar(const std::string& dir, const Persona& p) {
+  const int size = 160;
+  Canvas c(size, size);
+  const float cx = 80, headY = p.child ? 76.f : 70.f, headR = p.child ? 36.f : 32.f;
+  const Rgba skin = Hex(p.skin), hair = Hex(p.hair);
+  auto disc = [](float x, float y) { return InEllipse(x, y, 80, 80, 78, 78); };
+  FillRoundedRect(c, 2, 2, 156, 156, 78,
+                  Vertical(Mix(Hex(p.ground), Hex(0xFFFFFF), 0.35f), Hex(p.ground), 0, 160));
+  if (p.style == HairStyle::Long)
+    FillShape(c, hair, [&](float x, float y) {
+      return disc(x, y) && InEllipse(x, y, cx, headY + 16, headR + 9, headR + 24) && y > headY - 12;
+    });
+  FillShape(c, Hex(p.shirt),
+            [&](float x, float y) { return disc(x, y) && InEllipse(x, y, cx, 162, 56, 44); });
+  FillShape(c, Mix(skin, Hex(0x000000), 0.12f),
+            [&](float x, float y) { return std::abs(x - cx) <= 10 && y >= headY + headR - 6 && y <= 126; });
+  if (p.style == HairStyle::Scarf)
+    FillShape(c, hair, [&](float x, float y) {
+      return disc(x, y) && (InEllipse(x, y, cx, headY + 2, headR + 10, headR + 12) ||
+                            (y > headY && InEllipse(x, y, cx, headY + headR + 14, headR + 18, 26)));
+    });
+  FillShape(c, skin, [&](float x, float y) { return InEllipse(x, y, cx, headY + 2, headR - 2, headR + 2); });
+  // Hair over the forehead, with a fringe that dips towards the sides.
+  if (p.style != HairStyle::Scarf)
+    FillShape(c, hair, [&](float x, float y) {
+      const bool cap =
+          InEllipse(x, y, cx, headY - 4, headR + 2, headR + 1) && y < headY - 14 + 0.35f * std::abs(x - cx);
+      const bool bun = p.style == HairStyle::Bun && InEllipse(x, y, cx, headY - headR - 8, 15, 13);
+      return cap || bun;
+    });
+  if (p.beard)
+    FillShape(c, hair, [&](float x, float y) {
+      return InEllipse(x, y, cx, headY + 2, headR - 2, headR + 2) && y > headY + 10 &&
+             !InEllipse(x, y, cx, headY + 17, 9, 4);
+    });
+  const Rgba ink = Hex(0x2B1B12);
+  FillShape(c, ink, [&](float x, float y) {
+    return InEllipse(x, y, cx - 12, headY + 2, 3.5f, 4.5f) || InEllipse(x, y, cx + 12, headY + 2, 3.5f, 4.5f);
+  });
+  const float mouthY = headY + 9;
+  FillShape(c, p.beard ? Hex(0xFFFFFF) : Hex(0xB03A2E), [&](float x, float y) {
+    return std::abs(std::hypot(x - cx, y - mouthY) - 11) <= 1.8f && y > mouthY + 6;
+  });
+  if (p.child)
+    FillShape(c, Hex(0xFF7F7F, 0.35f), [&](float x, float y) {
+      return InEllipse(x, y, cx - 20, headY + 12, 6, 4) || InEllipse(x, y, cx + 20, headY + 12, 6, 4);
+    });
+  if (p.glasses)
+    FillShape(c, Hex(0x222222), [&](float x, float y) {
+      const float left = std::hypot(x - (cx - 12), y - (headY + 2)),
+                  right = std::hypot(x - (cx + 12), y - (headY + 2));
+      return std::abs(left - 8.5f) <= 1.5f || std::abs(right - 8.5f) <= 1.5f ||
+             SegmentDistance(x, y, cx - 4, headY + 1, cx + 4, headY + 1) <= 1.3f;
+    });
+  return c.Write(dir + "/" + p.key + ".png");
+}
+
+// Rings laid over an avatar: a clear middle, a rim of the frame's colour and, on the richer ones, gems.
+bool AvatarFrames(const std::string& dir) {
+  struct FrameStyle {
+    const char* key;
+    unsigned light, dark, gem;
+    int gems;
+  };
+  const FrameStyle frames[] = {{"Frame-01", 0xC89B6D, 0x7A5230, 0, 0},
+                               {"Frame-02", 0xE8EEF2, 0x8A99A6, 0, 0},
+                               {"Frame-03", 0xFFE37C, 0xC08A1E, 0xE74C3C, 8},
+                               {"Frame-04", 0xD6A8FF, 0x6A33B8, 0x7FE7FF, 12}};
+  for (const FrameStyle& f : frames) {
+    Canvas c(160, 160);
+    for (int py = 0; py < 160; ++py)
+      for (int px = 0; px < 160; ++px) {
+        const float r = std::hypot(px + 0.5f - 80, py + 0.5f - 80);
+        const float coverage = std::min(r - 67.5f, 79.5f - r);
+        if (coverage > 0)
+          c.Blend(px, py, Mix(Hex(f.dark), Hex(f.light), std::clamp(1 - std::abs(r - 73.5f) / 6, 0.f, 1.f)),
+                  coverage);
+      }
+    StrokeRoundedRect(c, 12, 12, 136, 136, 68, 1.5f, Hex(f.dark));
+    for (int i = 0; i < f.gems; ++i) {
+      const float a = static_cast<float>(i) * 6.2831853f / f.gems;
+      const float gx = 80 + 73.5f * std::cos(a), gy = 80 + 73.5f * std::sin(a);
+      FillShape(c, Hex(f.gem), [&](float x, float y) { return std::abs(x - gx) + std::abs(y - gy) <= 5; });
+    }
+    if (!c.Write(dir + "/" + f.key + ".png")) return false;
+  }
+  return true;
+}
+
+bool Avatars(const std::string& dir) {
+  for (const Persona& p : kPersonas)
+    if (!Avatar(dir, p)) return false;
+  return AvatarFrames(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -349,7 +475,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir + "/ui");
   const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir) &&
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
-                  Backdrops(dir) && Well(dir);
+                  Backdrops(dir) && Well(dir) && Avatars(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
