@@ -4,9 +4,12 @@
 #include <string>
 
 #include "content/devtools/back_up_tast.h"
+#include "content/devtools/bot_start_controller.h"
 #include "content/devtools/screenshot_capturer.h"
 #include "content/ui/ui_kit.h"
 #include "foundation/devtools/tst_lucky.h"
+#include "live_ops/bots/bot_performance_config.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/ui/button.h"
@@ -24,6 +27,9 @@ namespace {
 
 constexpr float kRowHeight = 115;
 constexpr float kFirstRowY = 690;
+// The box reaches from just under the DEV button to near the screen's foot; rows keep their screen places.
+constexpr float kBoxY = -25;
+constexpr float kBoxHeight = 1790;
 constexpr int kSteps[] = {-10, -1, 1, 10};
 
 engine::Text* AddLabel(GameObject* parent, const std::string& name, Vec2 offset, Vec2 size,
@@ -72,11 +78,11 @@ void DebugOptionsPanel::Build() {
   // The backdrop takes every touch, so nothing under the open panel reacts.
   auto* backdrop = panel->AddComponent<engine::Image>();
   backdrop->color = engine::Color{0, 0, 0, 0.6f};
-  GameObject* box = ui::Child("Box", panel, {0, 90}, {1020, 1560});
+  GameObject* box = ui::Child("Box", panel, {0, kBoxY}, {1020, kBoxHeight});
   ui::AddImage(box, "ui/panel", engine::Color::Hex(0xF3E6CC));
-  AddLabel(box, "Title", {0, 720}, {900, 100}, "Developer options", engine::TextAnchor::MiddleCenter);
+  AddLabel(box, "Title", {0, 810 - kBoxY}, {900, 100}, "Developer options", engine::TextAnchor::MiddleCenter);
 
-  auto rowY = [](int row) { return kFirstRowY - row * kRowHeight - 90; };
+  auto rowY = [](int row) { return kFirstRowY - row * kRowHeight - kBoxY; };
   int row = 0;
   for (const DeveloperOptions::Option& option : DeveloperOptions::Options()) {
     GameObject* line = ui::Child(option.name, box, {0, rowY(row++)}, {1000, kRowHeight});
@@ -117,12 +123,48 @@ void DebugOptionsPanel::Build() {
   ui::AddButton("Close", actions, {260, 0}, {300, 100}, "Close", true).button->onClick.AddListener([this] {
     Close();
   });
+
+  BuildBots(ui::Child("Bots", box, {0, rowY(row)}, {1000, kRowHeight}),
+            ui::Child("BotActions", box, {0, rowY(row + 1)}, {1000, kRowHeight}));
+  row += 2;
   panel->SetActive(false);
 
   // Drawn last, so it stays reachable over the open panel.
   ui::AddButton("DevButton", root, {-455, 915}, {150, 80}, "DEV").button->onClick.AddListener([this] {
     Toggle();
   });
+}
+
+// Two bots of different paces, each in a cell with its picture, identity and score, and the buttons
+// that act on the selected one.
+void DebugOptionsPanel::BuildBots(GameObject* cellsRow, GameObject* actionsRow) {
+  auto* bots = cellsRow->AddComponent<BotStartController>();
+  engine::Assets& assets = engine::World::Current().assets();
+  bots->bots.Add("DevSlowBot", assets.Load<live_ops::BotPerformanceConfig>("SlowBotPerformanceConfig"));
+  bots->bots.Add("DevFastBot", assets.Load<live_ops::BotPerformanceConfig>("FastBotPerformanceConfig"));
+  float x = -250;
+  for (const std::string& id : bots->bots.Keys()) {
+    GameObject* cell = ui::Child(id, cellsRow, {x, 0}, {490, kRowHeight});
+    BotStartController::Cell shown;
+    // Without a picture until the bot has an identity.
+    for (auto [name, image] : {std::pair{"Avatar", &shown.avatar}, std::pair{"Frame", &shown.frame}}) {
+      auto* picture = ui::Child(name, cell, {-190, 0}, {100, 100})->AddComponent<engine::Image>();
+      picture->raycastTarget = false;
+      picture->SetEnabled(false);
+      *image = picture;
+    }
+    shown.text = AddLabel(cell, "Text", {60, 0}, {370, 110}, id, engine::TextAnchor::MiddleLeft);
+    shown.text.Get()->fontSize = 28;
+    bots->cells.push_back(shown);
+    x += 500;
+  }
+  const char* labels[] = {"StartBots", "Next", "Delete", "Profile", "Score"};
+  engine::Ref<engine::Button>* buttons[] = {&bots->startButton, &bots->nextButton, &bots->deleteButton,
+                                            &bots->profileButton, &bots->scoreButton};
+  for (int i = 0; i < 5; ++i)
+    *buttons[i] = ui::AddButton(std::string("Bot") + labels[i], actionsRow, {-400.f + i * 200, 0}, {185, 90},
+                                labels[i], i > 0)
+                      .button;
 }
 
 bool DebugOptionsPanel::IsOpen() const {

@@ -13,8 +13,8 @@ namespace content {
 
 // The developer overlay of a game started with --dev: a DEV button in the top-left corner of every
 // scene opens a panel that edits the player's stored values (DeveloperOptions), starts the player's
-// level, raises the lucky-plant number and tries the cloud copy; the S key saves a screenshot. A game
-// started without the flag has none of it, so a player can never reach it.
+// level, raises the lucky-plant number, tries the cloud copy and runs bots; the S key saves a screenshot. A
+// game started without the flag has none of it, so a player can never reach it.
 class DebugOptionsPanel : public engine::Component {
  public:
   static constexpr const char* kObjectName = "DeveloperOptions";
@@ -44,6 +44,7 @@ class DebugOptionsPanel : public engine::Component {
     bool editing = false;
   };
   void Build();
+  void BuildBots(engine::GameObject* cellsRow, engine::GameObject* actionsRow);
   void ShowValues();
   void Enter(const DeveloperOptions::Option& option, const std::string& typed);
 
