@@ -1,5 +1,6 @@
 #include "app/composition/main_container.h"
 
+#include "app/composition/layer_wiring.h"
 #include "core_game/end_game/end_game_notifier.h"
 #include "core_game/level_modes/i_level_generator.h"
 #include "foundation/clock/time_manager.h"
@@ -10,6 +11,7 @@
 #include "foundation/notifications/notification_handler.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/timers/timer_manager.h"
 #include "home/core_changes/player_recent_core_changed_data.h"
@@ -28,30 +30,14 @@
 namespace foundation {
 
 struct MainContainer::Fields {
-  engine::Ref<foundation::CameraHandler> cameraHandler;
-  engine::Ref<foundation::EventSystemHandler> eventSystemHandler;
-  engine::Ref<foundation::SoundPlayer> soundPlayer;
-  engine::Ref<foundation::LoadingPlayer> loadingPlayer;
-  engine::Ref<foundation::VisualEffectPlayer> visualEffectPlayer;
-  engine::Ref<foundation::TimeTrackingController> timeTrackingController;
-  std::shared_ptr<foundation::PopupManager> popupManager;
-  std::shared_ptr<foundation::SoundManager> soundManager;
-  std::shared_ptr<foundation::DataManager> dataManager;
-  std::shared_ptr<foundation::LoadingManager> loadingManager;
   std::shared_ptr<home::GameScenarioManager> gameScenarioManager;
-  std::shared_ptr<foundation::VisualEffectManager> visualEffectManager;
-  std::shared_ptr<foundation::TimeManager> timeManager;
-  std::shared_ptr<foundation::TimerManager> timerManager;
-  std::shared_ptr<foundation::HeartManager> heartManager;
   std::shared_ptr<online::NakamaManager> nakamaManager;
-  std::shared_ptr<foundation::ConditionalActionManager> conditionalActionManager;
   std::shared_ptr<online::RemoteConfigManager> remoteConfigManager;
   std::shared_ptr<online::AbTestManager> abTestManager;
   std::shared_ptr<online::DataSendSystemManager> dataSendSystemManager;
   std::shared_ptr<live_ops::BotManager> botManager;
   std::shared_ptr<live_ops::BotProfileGenerator> botProfileGenerator;
   std::shared_ptr<core_game::EndGameNotifier> endGameNotifier;
-  std::shared_ptr<foundation::NotificationHandler> notificationHandler;
   std::shared_ptr<live_ops::WinStreakMainLogic> winStreakMainLogic;
   std::shared_ptr<online::AdiveryManager> adiveryManager;
   std::shared_ptr<online::AnalyticsWrapper> analyticsWrapper;
@@ -82,22 +68,60 @@ void MakePendingGains(std::shared_ptr<home::PlayerRecentCoreChangedData>& field,
   order.emplace_back("PlayerRecentCoreChangedData");
 }
 
+// Drops every service, the foundation's with the rest, in the reverse of the order the container
+// declares them (the order one struct of them all was destroyed in).
+template <class Fields>
+void DropAll(Fields& f, FoundationServices::Fields& s) {
+  f.liveOpsSubContainer.reset();
+  f.playerRecentCoreChangedData.reset();
+  f.currentLevelGenerator.reset();
+  f.levelGenerators.clear();
+  f.analyticsWrapper.reset();
+  f.adiveryManager.reset();
+  f.winStreakMainLogic.reset();
+  s.notificationHandler.reset();
+  f.endGameNotifier.reset();
+  f.botProfileGenerator.reset();
+  f.botManager.reset();
+  f.dataSendSystemManager.reset();
+  f.abTestManager.reset();
+  f.remoteConfigManager.reset();
+  s.conditionalActionManager.reset();
+  f.nakamaManager.reset();
+  s.heartManager.reset();
+  s.timerManager.reset();
+  s.timeManager.reset();
+  s.visualEffectManager.reset();
+  f.gameScenarioManager.reset();
+  s.loadingManager.reset();
+  s.dataManager.reset();
+  s.soundManager.reset();
+  s.popupManager.reset();
+  s.timeTrackingController.Reset();
+  s.visualEffectPlayer.Reset();
+  s.loadingPlayer.Reset();
+  s.soundPlayer.Reset();
+  s.eventSystemHandler.Reset();
+  s.cameraHandler.Reset();
+}
+
 }  // namespace
 
 // The first fourteen of the creation order: what a restart makes anew.
 void MainContainer::CreateRebuiltServices(Fields& f) {
   auto& order = _creationOrder;
-  Make(f.popupManager, "PopupManager", order);
-  Make(f.soundManager, "SoundManager", order);
-  Make(f.dataManager, "DataManager", order);
-  Make(f.loadingManager, "LoadingManager", order);
+  FoundationServices::Fields& s = FoundationServices::Storage();
+  Make(s.popupManager, "PopupManager", order);
+  Make(s.soundManager, "SoundManager", order);
+  Make(s.dataManager, "DataManager", order);
+  Make(s.loadingManager, "LoadingManager", order);
   Make(f.gameScenarioManager, "GameScenarioManager", order);
-  Make(f.visualEffectManager, "VisualEffectManager", order);
-  Make(f.timeManager, "TimeManager", order);
-  Make(f.timerManager, "TimerManager", order);
-  Make(f.heartManager, "HeartManager", order);
+  Make(s.visualEffectManager, "VisualEffectManager", order);
+  Make(s.timeManager, "TimeManager", order);
+  Make(s.timerManager, "TimerManager", order);
+  Make(s.heartManager, "HeartManager", order);
   Make(f.nakamaManager, "NakamaManager", order);
-  Make(f.conditionalActionManager, "ConditionalActionManager", order);
+  Make(s.conditionalActionManager, "ConditionalActionManager", order);
   Make(f.remoteConfigManager, "RemoteConfigManager", order);
   Make(f.abTestManager, "AbTestManager", order);
   Make(f.dataSendSystemManager, "DataSendSystemManager", order);
@@ -112,18 +136,20 @@ MainContainer::Fields& MainContainer::Touch() {
   const uint64_t generation = ++_generation;
   try {
     Fields& f = *_fields;
+    FoundationServices::Fields& s = FoundationServices::Storage();
     CreateRebuiltServices(f);
     Make(f.botManager, "BotManager", _creationOrder);
     Make(f.botProfileGenerator, "BotProfileGenerator", _creationOrder);
     Make(f.endGameNotifier, "EndGameNotifier", _creationOrder);
-    Make(f.notificationHandler, "NotificationHandler", _creationOrder);
+    Make(s.notificationHandler, "NotificationHandler", _creationOrder);
     Make(f.adiveryManager, "AdiveryManager", _creationOrder);
     f.levelGenerators.clear();
     _creationOrder.emplace_back("LevelGenerators");
     MakePendingGains(f.playerRecentCoreChangedData, _creationOrder);
     Make(f.liveOpsSubContainer, "LiveOpsSubContainer", _creationOrder);
   } catch (...) {
-    _fields.reset();
+    std::unique_ptr<Fields> gone = std::move(_fields);
+    DropAll(*gone, FoundationServices::Storage());
     throw;
   }
   if (engine::World* world = engine::World::TryCurrent())
@@ -135,7 +161,7 @@ MainContainer::Fields& MainContainer::Touch() {
 
 void MainContainer::Reset() {
   Fields& f = Touch();
-  f.visualEffectPlayer.Reset();
+  FoundationServices::Storage().visualEffectPlayer.Reset();
   f.liveOpsSubContainer.reset();
   if (f.botManager) f.botManager->DropTable();  // the store it was read from is erased or replaced
   _creationOrder.clear();
@@ -157,59 +183,59 @@ void MainContainer::ResetForTests() {
   // create a fresh set).
   std::unique_ptr<Fields> gone = std::move(_fields);
   _creationOrder.clear();
-  gone.reset();
+  if (gone) DropAll(*gone, FoundationServices::Storage());
 }
 
 engine::Ref<foundation::CameraHandler>& MainContainer::CameraHandler() {
-  return Touch().cameraHandler;
+  return FoundationServices::CameraHandler();
 }
 engine::Ref<foundation::EventSystemHandler>& MainContainer::EventSystemHandler() {
-  return Touch().eventSystemHandler;
+  return FoundationServices::EventSystemHandler();
 }
 engine::Ref<foundation::SoundPlayer>& MainContainer::SoundPlayer() {
-  return Touch().soundPlayer;
+  return FoundationServices::SoundPlayer();
 }
 engine::Ref<foundation::LoadingPlayer>& MainContainer::LoadingPlayer() {
-  return Touch().loadingPlayer;
+  return FoundationServices::LoadingPlayer();
 }
 engine::Ref<foundation::VisualEffectPlayer>& MainContainer::VisualEffectPlayer() {
-  return Touch().visualEffectPlayer;
+  return FoundationServices::VisualEffectPlayer();
 }
 engine::Ref<foundation::TimeTrackingController>& MainContainer::TimeTrackingController() {
-  return Touch().timeTrackingController;
+  return FoundationServices::TimeTrackingController();
 }
 std::shared_ptr<foundation::PopupManager>& MainContainer::PopupManager() {
-  return Touch().popupManager;
+  return FoundationServices::PopupManager();
 }
 std::shared_ptr<foundation::SoundManager>& MainContainer::SoundManager() {
-  return Touch().soundManager;
+  return FoundationServices::SoundManager();
 }
 std::shared_ptr<foundation::DataManager>& MainContainer::DataManager() {
-  return Touch().dataManager;
+  return FoundationServices::DataManager();
 }
 std::shared_ptr<foundation::LoadingManager>& MainContainer::LoadingManager() {
-  return Touch().loadingManager;
+  return FoundationServices::LoadingManager();
 }
 std::shared_ptr<home::GameScenarioManager>& MainContainer::GameScenarioManager() {
   return Touch().gameScenarioManager;
 }
 std::shared_ptr<foundation::VisualEffectManager>& MainContainer::VisualEffectManager() {
-  return Touch().visualEffectManager;
+  return FoundationServices::VisualEffectManager();
 }
 std::shared_ptr<foundation::TimeManager>& MainContainer::TimeManager() {
-  return Touch().timeManager;
+  return FoundationServices::TimeManager();
 }
 std::shared_ptr<foundation::TimerManager>& MainContainer::TimerManager() {
-  return Touch().timerManager;
+  return FoundationServices::TimerManager();
 }
 std::shared_ptr<foundation::HeartManager>& MainContainer::HeartManager() {
-  return Touch().heartManager;
+  return FoundationServices::HeartManager();
 }
 std::shared_ptr<online::NakamaManager>& MainContainer::NakamaManager() {
   return Touch().nakamaManager;
 }
 std::shared_ptr<foundation::ConditionalActionManager>& MainContainer::ConditionalActionManager() {
-  return Touch().conditionalActionManager;
+  return FoundationServices::ConditionalActionManager();
 }
 std::shared_ptr<online::RemoteConfigManager>& MainContainer::RemoteConfigManager() {
   return Touch().remoteConfigManager;
@@ -230,7 +256,7 @@ std::shared_ptr<core_game::EndGameNotifier>& MainContainer::EndGameNotifier() {
   return Touch().endGameNotifier;
 }
 std::shared_ptr<foundation::NotificationHandler>& MainContainer::NotificationHandler() {
-  return Touch().notificationHandler;
+  return FoundationServices::NotificationHandler();
 }
 std::shared_ptr<live_ops::WinStreakMainLogic>& MainContainer::WinStreakMainLogic() {
   return Touch().winStreakMainLogic;
@@ -254,4 +280,12 @@ std::shared_ptr<live_ops::LiveOpsSubContainer>& MainContainer::LiveOpsSubContain
   return Touch().liveOpsSubContainer;
 }
 
+}  // namespace foundation
+
+namespace foundation {
+namespace {
+// The lower layers' interfaces are filled in before main() runs, so that their first read already
+// finds the composition root behind them.
+[[maybe_unused]] const bool kLowerLayersWired = (WireLowerLayers(), true);
+}  // namespace
 }  // namespace foundation

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/startup/screen_configurator.h"
 #include "home/daily_reward/daily_reward_logic.h"
 #include "home/gift_code/gift_code_container.h"
@@ -29,7 +30,6 @@ struct MainMenuContainer::Fields {
   engine::Ref<live_ops::GlobalLeaderboardTab> globalLeaderboardTab;
   engine::Ref<live_ops::TournamentLeaderboardTab> tournamentLeaderboardTab;
   engine::Ref<live_ops::LeaderboardHandler> leaderboardHandler;
-  engine::Ref<foundation::HeartView> heartView;
   std::shared_ptr<home::GiftCodeContainer> giftCodeContainer;
   std::shared_ptr<home::MainMenuManager> mainMenuManager;
   std::shared_ptr<home::GameTaskManager> gameTaskManager;
@@ -107,6 +107,7 @@ void MainMenuContainer::Reset() {
 
 void MainMenuContainer::ResetForTests() {
   _fields.reset();
+  FoundationServices::HeartView().Reset();
 }
 
 std::shared_ptr<MainMenuContainer::MenuPageBtnViewTable>& MainMenuContainer::MenuPageBtnViewCollection() {
@@ -137,7 +138,8 @@ engine::Ref<live_ops::LeaderboardHandler>& MainMenuContainer::LeaderboardHandler
   return Statics().leaderboardHandler;
 }
 engine::Ref<foundation::HeartView>& MainMenuContainer::HeartView() {
-  return Statics().heartView;
+  Statics();
+  return FoundationServices::HeartView();
 }
 std::shared_ptr<home::GiftCodeContainer>& MainMenuContainer::GiftCodeContainer() {
   return Statics().giftCodeContainer;

@@ -6,11 +6,10 @@
 #include <utility>
 
 #include "foundation/clock/server_time_response.h"
-#include "app/composition/main_container.h"
+#include "foundation/clock/server_time_source.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/format_error.h"
-#include "online/nakama/nakama_manager.h"
 #include "platform/engine/log.h"
 
 namespace foundation {
@@ -102,10 +101,10 @@ engine::Task<> TimeManager::OnlineTimerLoop() {
   if (_onlineInitialized) co_return;
   // Every loop asks until it hears back itself, even when another loop has learnt the time meanwhile;
   // a later answer simply carries a later time.
-  while (!co_await MainContainer::NakamaManager()->GetServerHealth(kHealthTimeout))
-    co_await AsyncUtils::WaitForSecondsAsync(kRetryDelay);
-  std::optional<ServerTimeResponse> answer =
-      co_await MainContainer::NakamaManager()->CallRpcModule<ServerTimeResponse>("get_server_unix_time", "");
+  const ServerTimeSource server = ServerTimeSource::Get();
+  if (!server.isReachable || !server.fetchTime) co_return;
+  while (!co_await server.isReachable(kHealthTimeout)) co_await AsyncUtils::WaitForSecondsAsync(kRetryDelay);
+  std::optional<ServerTimeResponse> answer = co_await server.fetchTime();
   if (!answer) co_return;
   _onlineInitialized = true;
   _onlineEpochTime = answer->server_time;

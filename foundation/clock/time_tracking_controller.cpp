@@ -1,19 +1,19 @@
 #include "foundation/clock/time_tracking_controller.h"
 
 #include "foundation/clock/time_manager.h"
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/time.h"
 
 namespace foundation {
 
 void TimeTrackingController::Awake() {
-  if (MainContainer::TimeTrackingController()) {
+  if (FoundationServices::TimeTrackingController()) {
     engine::Destroy(&gameObject());
     return;
   }
-  MainContainer::TimeTrackingController() = this;
+  FoundationServices::TimeTrackingController() = this;
   engine::DontDestroyOnLoad(&gameObject());
-  MainContainer::TimeManager()->InitTime();
+  FoundationServices::TimeManager()->InitTime();
 }
 
 void TimeTrackingController::FixedUpdate() {
@@ -21,11 +21,11 @@ void TimeTrackingController::FixedUpdate() {
   _timeElapsed += engine::Time::deltaTime();
   if (_timeElapsed >= 1.0f) {
     // Whichever clock the container holds now: a restart replaces it while this driver lives on.
-    MainContainer::TimeManager()->SyncTimePerSecond();
+    FoundationServices::TimeManager()->SyncTimePerSecond();
     _timeElapsed = 0;
   }
 }
 
-void TimeTrackingController::OnApplicationQuit() { MainContainer::TimeManager()->SaveTime(); }
+void TimeTrackingController::OnApplicationQuit() { FoundationServices::TimeManager()->SaveTime(); }
 
 }  // namespace foundation

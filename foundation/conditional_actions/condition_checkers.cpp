@@ -5,7 +5,7 @@
 
 #include "foundation/clock/time_manager.h"
 #include "foundation/conditional_actions/condition_configs.h"
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/utils/format_error.h"
@@ -17,13 +17,13 @@ namespace foundation {
 namespace {
 
 int64_t NowTicks() {
-  return MainContainer::TimeManager()->GetEpochTime();
+  return FoundationServices::TimeManager()->GetEpochTime();
 }
 int64_t StartOfToday() {
   return TimeUtils::GetStartOfDayEpoch(NowTicks());
 }
 int CompletedLevels() {
-  return MainContainer::DataManager()->PlayerScore();
+  return FoundationServices::DataManager()->PlayerScore();
 }
 int CurrentLevel() {
   return CompletedLevels() + 1;

@@ -1,12 +1,12 @@
 #include "foundation/devtools/level_condition_disabler.h"
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/player_data/data_manager.h"
 
 namespace foundation {
 
 void LevelConditionDisabler::Awake() {
-  DataManager& data = *MainContainer::DataManager();
+  DataManager& data = *FoundationServices::DataManager();
   data.Initialize();
   if (data.PlayerScore() < level) gameObject().SetActive(false);
 }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/effects/visual_effect_player.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
@@ -25,7 +25,7 @@ engine::Task<engine::Ref<engine::GameObject>> VisualEffectManager::Play(VisualEf
   if (it == _repo->VisualEffectDataCollection.end())
     throw std::out_of_range("no visual effect " + std::string(EnumUtils<VisualEffectName>::NameOf(visualEffectName)) +
                             " in " + RepoKey);
-  VisualEffectPlayer* player = MainContainer::VisualEffectPlayer().Get();
+  VisualEffectPlayer* player = FoundationServices::VisualEffectPlayer().Get();
   if (!player) {
     // Effects decorate; a scene without a player shows none rather than breaking the flow that asked.
     engine::Debug::LogWarning("no visual effect player in this scene; the effect is not shown");
@@ -35,7 +35,7 @@ engine::Task<engine::Ref<engine::GameObject>> VisualEffectManager::Play(VisualEf
 }
 
 void VisualEffectManager::Stop(engine::Ref<engine::GameObject> target) {
-  if (VisualEffectPlayer* player = MainContainer::VisualEffectPlayer().Get()) player->Stop(target);
+  if (VisualEffectPlayer* player = FoundationServices::VisualEffectPlayer().Get()) player->Stop(target);
 }
 
 }  // namespace foundation

@@ -1,6 +1,6 @@
 #include "foundation/hearts/heart_controller.h"
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/hearts/heart_manager.h"
 
 namespace foundation {
@@ -15,15 +15,15 @@ engine::Task<> InitHearts(std::shared_ptr<HeartManager> hearts) {
 void HeartController::Awake() {
   if (engine::Button* button = buyHeartButton.Get())
     button->onClick.AddListener([] {
-      if (auto& hearts = MainContainer::HeartManager()) hearts->HandleBuyHeartRequest();
+      if (auto& hearts = FoundationServices::HeartManager()) hearts->HandleBuyHeartRequest();
     });
   // The task keeps the manager it initialises, even if a restart replaces the container's.
-  engine::Spawn(this, InitHearts(MainContainer::HeartManager()));
+  engine::Spawn(this, InitHearts(FoundationServices::HeartManager()));
 }
 
 void HeartController::OnDestroy() {
-  if (MainContainer::IsCreated())
-    if (auto& hearts = MainContainer::HeartManager()) hearts->Dispose();
+  if (FoundationServices::IsCreated())
+    if (auto& hearts = FoundationServices::HeartManager()) hearts->Dispose();
 }
 
 }  // namespace foundation

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "foundation/clock/time_manager.h"
-#include "app/composition/main_container.h"
-#include "app/composition/main_menu_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/hearts/heart_token_generator.h"
 #include "foundation/hearts/heart_view.h"
 #include "foundation/notifications/notification_builder.h"
@@ -25,7 +24,7 @@ namespace foundation {
 namespace {
 
 DataManager& Data() {
-  return *MainContainer::DataManager();
+  return *FoundationServices::DataManager();
 }
 
 int64_t LoadBase() {
@@ -40,7 +39,7 @@ int64_t LoadBase() {
 }  // namespace
 
 int64_t HeartManager::Now() const {
-  return MainContainer::TimeManager()->GetEpochTime();
+  return FoundationServices::TimeManager()->GetEpochTime();
 }
 
 engine::Task<> HeartManager::Init() {
@@ -67,7 +66,7 @@ engine::Task<> HeartManager::Init() {
     _heartChange = data.OnPlayerHeartChange.Subscribe([this] { OnPlayerHeartChanged(); });
     _unlimitedActivated =
         data.OnPlayerUnlimitedHeartActivated.Subscribe([this] { OnUnlimitedHeartActivatedExternal(); });
-    co_await AsyncUtils::WaitUntil([] { return MainMenuContainer::HeartView().Get() != nullptr; });
+    co_await AsyncUtils::WaitUntil([] { return FoundationServices::HeartView().Get() != nullptr; });
     if (alive.expired()) co_return;
     std::shared_ptr<const HeartConfig> config;
     try {
@@ -115,7 +114,7 @@ void HeartManager::HandleBuyHeartRequest() {
   if (_hasUnlimitedHearts || Data().PlayerHeart() >= _maxHeartCount) return;
   PrefManager::SaveString(ShopEntranceTypeKey, "HeartBtn");
   try {
-    MainContainer::PopupManager()->ShowPopup("NeedMoreHeartPopup");
+    FoundationServices::PopupManager()->ShowPopup("NeedMoreHeartPopup");
   } catch (const engine::AssetError& e) {
     engine::Debug::LogError(e.what());
   }
@@ -129,7 +128,7 @@ void HeartManager::Dispose() {
 
 void HeartManager::SetTimerOnManager(const std::string& timerType, int64_t finishTime,
                                      std::function<void()> onTimePassedAction) {
-  MainContainer::TimerManager()->SetTimer(timerType, finishTime, std::move(onTimePassedAction));
+  FoundationServices::TimerManager()->SetTimer(timerType, finishTime, std::move(onTimePassedAction));
 }
 
 bool HeartManager::CheckMaxHeartCap() {
@@ -137,7 +136,7 @@ bool HeartManager::CheckMaxHeartCap() {
 }
 
 void HeartManager::CheckForHeartRefill() {
-  TimerManager& timers = *MainContainer::TimerManager();
+  TimerManager& timers = *FoundationServices::TimerManager();
   if (CheckMaxHeartCap()) {
     PrefManager::SaveLong(HeartLastSavedTimeKey, 0);
     timers.RemoveTimer(HeartTimerKey);
@@ -173,7 +172,7 @@ void HeartManager::OnHeartRefillTimePassed(int64_t dueTime) {
 void HeartManager::CancelLocalNotification() {
   auto& store = engine::World::Current().prefs();
   if (!store.HasKey(HeartTokenGenerator::SaveFullHeartNotificationID)) return;
-  MainContainer::NotificationHandler()->CancelNotification(
+  FoundationServices::NotificationHandler()->CancelNotification(
       store.GetInt(HeartTokenGenerator::SaveFullHeartNotificationID, 0));
   HeartTokenGenerator::ClearAllTokensData();
 }
@@ -189,7 +188,7 @@ void HeartManager::SetLocalNotification(int64_t fullTime) {
                           .SetText(NotificationText)
                           .SetFireTime(minutes)
                           .Build();
-  const int id = MainContainer::NotificationHandler()->SendNotification(notification);
+  const int id = FoundationServices::NotificationHandler()->SendNotification(notification);
   PrefManager::SaveInt(HeartTokenGenerator::SaveFullHeartNotificationID, id);
 }
 
@@ -202,7 +201,7 @@ void HeartManager::UpdateUnlimitedState() {
   _hasUnlimitedHearts = Now() < end;
   if (!_hasUnlimitedHearts) return;
   CancelLocalNotification();
-  TimerManager& timers = *MainContainer::TimerManager();
+  TimerManager& timers = *FoundationServices::TimerManager();
   timers.RemoveTimer(UnlimitedTimerKey);
   std::weak_ptr<bool> alive = _alive;
   timers.SetTimer(UnlimitedTimerKey, end, [this, alive] {
@@ -238,10 +237,10 @@ void HeartManager::RefreshView() {
 }
 
 engine::Task<> HeartManager::RefreshViewAsync(std::weak_ptr<bool> alive) {
-  co_await AsyncUtils::WaitUntil([] { return MainMenuContainer::HeartView().Get() != nullptr; });
+  co_await AsyncUtils::WaitUntil([] { return FoundationServices::HeartView().Get() != nullptr; });
   if (alive.expired()) co_return;
   _viewRefreshPending = false;
-  HeartView* view = MainMenuContainer::HeartView().Get();
+  HeartView* view = FoundationServices::HeartView().Get();
   if (!view) co_return;
   view->Show(_hasUnlimitedHearts, Data().PlayerHeart(), _maxHeartCount);
 }

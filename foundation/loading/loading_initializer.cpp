@@ -1,12 +1,12 @@
 #include "foundation/loading/loading_initializer.h"
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/loading/loading_manager.h"
 
 namespace foundation {
 
 void LoadingInitializer::Awake() {
-  MainContainer::LoadingManager()->Init();
+  FoundationServices::LoadingManager()->Init();
 }
 
 }  // namespace foundation

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/loading/loading_player.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
@@ -48,7 +48,7 @@ engine::Task<> LoadingManager::SwitchSteps(SceneType sceneType, bool hasLoadingT
   // when the manager is not held by a shared pointer; its owner then keeps it alive.)
   std::shared_ptr<LoadingManager> keepAlive = weak_from_this().lock();
   Init();
-  engine::Ref<LoadingPlayer> loading = MainContainer::LoadingPlayer();
+  engine::Ref<LoadingPlayer> loading = FoundationServices::LoadingPlayer();
   if (hasLoadingTransation && loading) co_await loading->PlayLoading(enterTransitionFadeDuration, 0.5f);
 
   engine::SceneManager& scenes = engine::World::Current().scenes();
@@ -84,7 +84,7 @@ engine::Task<> LoadingManager::SwitchSteps(SceneType sceneType, bool hasLoadingT
       [loadRef, keepAlive, self, activeHandle, hasLoadingTransation, endTransitionFadeDuration] {
         if (auto done = loadRef.lock(); done && done->scene())
           self->_lastLoadedScene = done->scene()->handle();
-        engine::Ref<LoadingPlayer> player = MainContainer::LoadingPlayer();
+        engine::Ref<LoadingPlayer> player = FoundationServices::LoadingPlayer();
         if (player) player->RefreshCanvas();
         engine::SceneManager& sceneManager = engine::World::Current().scenes();
         if (engine::Scene* outgoing = sceneManager.GetSceneByHandle(activeHandle))

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
@@ -13,11 +13,11 @@ namespace foundation {
 
 void LoadingPlayer::Awake() {
   engine::GameObject* root = rootObject ? rootObject.Get() : &gameObject();
-  if (MainContainer::LoadingPlayer()) {
+  if (FoundationServices::LoadingPlayer()) {
     engine::Destroy(root);
     return;
   }
-  MainContainer::LoadingPlayer() = this;
+  FoundationServices::LoadingPlayer() = this;
   engine::DontDestroyOnLoad(root);
   if (engine::Canvas* canvas = loadingCanvas.Get()) canvas->sortingOrder += 1;
 }

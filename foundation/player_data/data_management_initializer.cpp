@@ -1,12 +1,12 @@
 #include "foundation/player_data/data_management_initializer.h"
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/player_data/data_manager.h"
 
 namespace foundation {
 
 void DataManagementInitializer::Awake() {
-  auto& data = MainContainer::DataManager();
+  auto& data = FoundationServices::DataManager();
   if (!data->Initialized()) data->Initialize();
 }
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/popups/animations/ui_animation_handler.h"
 #include "foundation/popups/popup_manager.h"
 #include "platform/engine/log.h"
@@ -53,7 +53,7 @@ engine::Task<> BasePopupController::CloseSelf() {
   BasePopupController* me = self.Get();
   if (!me) co_return;
   engine::GameObject* popup = &me->gameObject();
-  MainContainer::PopupManager()->RemovePopup(popup);
+  FoundationServices::PopupManager()->RemovePopup(popup);
   engine::Destroy(popup);
 }
 

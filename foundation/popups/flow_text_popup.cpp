@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
-#include "app/composition/main_menu_container.h"
-#include "home/main_menu/main_menu_view.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -16,13 +15,24 @@ namespace foundation {
 
 float FlowTextPopup::_duration = 1.5f;
 
+namespace {
+std::function<engine::GameObject*()>& Host() {
+  static std::function<engine::GameObject*()> host;
+  return host;
+}
+}  // namespace
+
+void FlowTextPopup::SetHost(std::function<engine::GameObject*()> host) {
+  Host() = std::move(host);
+}
+
 FlowTextPopup* FlowTextPopup::Show(const std::string& message, engine::Color colour, float duration) {
   _duration = duration;
   if (!engine::World::Current().assets().HasTemplate("FlowTextPopup"))
     engine::Debug::LogError("FlowTextPopup: the template \"FlowTextPopup\" was not found");
-  home::MainMenuView* view = MainMenuContainer::MainMenuView().Get();
-  if (!view) throw std::logic_error("FlowTextPopup: there is no main-menu view to show the text over");
-  engine::GameObject* toast = engine::Instantiate("FlowTextPopup", &view->GetCanvasGroup()->gameObject());
+  engine::GameObject* host = Host() ? Host()() : nullptr;
+  if (!host) throw std::logic_error("FlowTextPopup: there is no main-menu view to show the text over");
+  engine::GameObject* toast = engine::Instantiate("FlowTextPopup", host);
   toast->transform().SetLocalPosition({0, 0});
   auto* popup = toast->GetComponent<FlowTextPopup>();
   if (!popup) throw std::logic_error("FlowTextPopup: the template has no FlowTextPopup component");

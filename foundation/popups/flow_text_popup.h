@@ -32,6 +32,9 @@ class FlowTextPopup : public engine::Component {
   // view is missing (the missing template is also logged).
   static FlowTextPopup* Show(const std::string& message, engine::Color colour, float duration);
   static float Duration() { return _duration; }
+  // The object the toasts show over: the main menu's view, which lies above this layer, so the
+  // composition root says how to find it. Null (or never set) while there is none.
+  static void SetHost(std::function<engine::GameObject*()> host);
 
  protected:
   void Awake() override;

@@ -1,21 +1,32 @@
 #include "foundation/popups/popup_management_controller.h"
 
-#include "app/composition/main_container.h"
+#include <utility>
+
 #include "foundation/popups/popup_manager.h"
-#include "home/scenario/game_scenario_manager.h"
+#include "foundation/services/foundation_services.h"
 
 namespace foundation {
+namespace {
+std::function<bool()>& ScenarioPlaying() {
+  static std::function<bool()> playing;
+  return playing;
+}
+}  // namespace
+
+void PopupManagementController::SetScenarioPlaying(std::function<bool()> playing) {
+  ScenarioPlaying() = std::move(playing);
+}
 
 void PopupManagementController::Awake() {
-  // Reads the field each time: a restart replaces the scenario manager.
-  MainContainer::PopupManager()->AddShowCondition(ScenarioConditionName, [] {
-    const auto& scenarios = MainContainer::GameScenarioManager();
-    return scenarios && scenarios->IsPlayingScenario();
+  // Asks each time: a restart replaces the scenario manager.
+  FoundationServices::PopupManager()->AddShowCondition(ScenarioConditionName, [] {
+    const auto& playing = ScenarioPlaying();
+    return playing && playing();
   });
 }
 
 void PopupManagementController::Update() {
-  MainContainer::PopupManager()->CheckPopupShowState();
+  FoundationServices::PopupManager()->CheckPopupShowState();
 }
 
 }  // namespace foundation

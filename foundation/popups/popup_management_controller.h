@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/engine/game_object.h"
 
 namespace foundation {
@@ -7,6 +9,10 @@ namespace foundation {
 class PopupManagementController : public engine::Component {
  public:
   static constexpr const char* ScenarioConditionName = "ScenarioCondition";
+
+  // Whether a dialogue scenario is playing. The scenarios lie above this layer, so the composition root
+  // says how to tell; never set, none is.
+  static void SetScenarioPlaying(std::function<bool()> playing);
 
  protected:
   void Awake() override;

@@ -1,12 +1,12 @@
 #include "foundation/popups/popup_previewer.h"
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/popups/popup_manager.h"
 
 namespace foundation {
 
 void PopupPreviewer::Awake() {
-  MainContainer::PopupManager()->SetPopupPreviewer(this);
+  FoundationServices::PopupManager()->SetPopupPreviewer(this);
 }
 
 void PopupPreviewer::ShowPopup(engine::GameObject* popup) {

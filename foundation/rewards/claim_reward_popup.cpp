@@ -3,15 +3,13 @@
 #include <stdexcept>
 
 #include "foundation/backup/back_up_manager.h"
-#include "app/composition/main_container.h"
-#include "app/composition/main_menu_container.h"
 #include "foundation/effects/visual_effect_manager.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/rewards/coin_counters.h"
 #include "foundation/rewards/reward_updater_factory.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/utils/async_utils.h"
-#include "home/counters/in_shop_player_data_updater.h"
-#include "home/counters/player_home_data_updater.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -20,7 +18,7 @@ namespace foundation {
 namespace {
 
 engine::Task<> Backup() {
-  if (auto& data = MainContainer::DataManager(); data && data->BackUpManager)
+  if (auto& data = FoundationServices::DataManager(); data && data->BackUpManager)
     co_await data->BackUpManager->BackupAllLocalData();
 }
 
@@ -74,7 +72,7 @@ void ClaimRewardPopup::TestPopup() {
 }
 
 engine::Task<> ClaimRewardPopup::PlayPartyEffect() {
-  auto effects = MainContainer::VisualEffectManager();
+  auto effects = FoundationServices::VisualEffectManager();
   if (!effects) co_return;
   auto effect = co_await effects->Play(VisualEffectName::PartyConfetti, mainTransform, {0, 0, 0}, {500, 600},
                                        true, false);
@@ -94,10 +92,7 @@ void ClaimRewardPopup::CheckGrantable(const std::vector<ClaimRewardModel>& rewar
     grid->LoadIcon(reward.Type);
     RewardUpdaterFactory::GetUpdater(reward.Type, context);
     if (reward.Type != RewardType::coin) continue;
-    const bool counter = context == RewardContext::Home
-                             ? MainMenuContainer::PlayerHomeDataUpdater().Get() != nullptr
-                             : MainMenuContainer::InShopPlayerDataUpdater().Get() != nullptr;
-    if (!counter) throw std::logic_error("a coin reward needs the coin counter of its screen");
+    if (!CoinCounters::IsShown(context)) throw std::logic_error("a coin reward needs the coin counter of its screen");
   }
 }
 
@@ -105,7 +100,7 @@ engine::Task<> ClaimRewardPopup::ClaimRewardAsync(std::vector<ClaimRewardModel> 
                                                   RewardContext context) {
   Init();
   engine::Spawn(this, PlayPartyEffect());
-  if (auto sound = MainContainer::SoundManager()) engine::Spawn(sound->PlaySfx(SoundType::ClaimReward));
+  if (auto sound = FoundationServices::SoundManager()) engine::Spawn(sound->PlaySfx(SoundType::ClaimReward));
   try {
     CheckGrantable(rewards, context);
     std::vector<ClaimRewardModel> granted = rewards;

@@ -2,42 +2,37 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "foundation/clock/time_manager.h"
-#include "app/composition/main_container.h"
-#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
-#include "home/counters/in_shop_player_data_updater.h"
-#include "home/counters/player_home_data_updater.h"
-#include "platform/engine/task.h"
+#include "foundation/rewards/coin_counters.h"
+#include "foundation/services/foundation_services.h"
 
 namespace foundation {
 namespace {
 
 DataManager& Data() {
-  return *MainContainer::DataManager();
+  return *FoundationServices::DataManager();
 }
 
 // The coins are the player's from this moment; the counter's animation only shows them arriving.
-template <class Counter, class Show>
-void CreditCoins(const engine::Ref<Counter>& counter, const char* which, int value, Show show) {
-  Counter* c = counter.Get();
-  if (!c) throw std::logic_error(std::string("no ") + which + " to credit the coins");
+void CreditCoins(RewardContext context, const char* which, int value) {
+  if (!CoinCounters::IsShown(context))
+    throw std::logic_error(std::string("no ") + which + " to credit the coins");
   DataManager& data = Data();
   data.SetPlayerCoin(data.PlayerCoin() + value);
-  engine::Spawn(c, show(*c, value));
+  CoinCounters::CountUp(context, value);
 }
 
 }  // namespace
 
 void HomeCoinUpdater::UpdateReward(ClaimRewardModel& r) {
-  CreditCoins(MainMenuContainer::PlayerHomeDataUpdater(), "home coin counter", r.value,
-              [](home::PlayerHomeDataUpdater& c, int v) { return c.UpdateCoinWithAnimation(v); });
+  CreditCoins(RewardContext::Home, "home coin counter", r.value);
 }
 
 void ShopCoinUpdater::UpdateReward(ClaimRewardModel& r) {
-  CreditCoins(MainMenuContainer::InShopPlayerDataUpdater(), "shop coin counter", r.value,
-              [](home::InShopPlayerDataUpdater& c, int v) { return c.UpdateCoins(v); });
+  CreditCoins(RewardContext::Shop, "shop coin counter", r.value);
 }
 
 void CountedRewardUpdater::UpdateReward(ClaimRewardModel& r) {
@@ -47,7 +42,7 @@ void CountedRewardUpdater::UpdateReward(ClaimRewardModel& r) {
 void TimedRewardUpdater::UpdateReward(ClaimRewardModel& r) {
   r.value = r.DurationSeconds();
   DataManager& data = Data();
-  const int64_t now = MainContainer::TimeManager()->GetEpochTime();
+  const int64_t now = FoundationServices::TimeManager()->GetEpochTime();
   SetEnd(data, std::max(now, End(data)) + r.duration.GetTimeSpan().ticks);
 }
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/sound/sound_player.h"
 #include "foundation/utils/async_utils.h"
 #include "platform/engine/assets.h"
@@ -13,7 +13,7 @@
 namespace foundation {
 namespace {
 engine::Task<> WaitForPlayer() {
-  auto playerExists = [] { return static_cast<bool>(MainContainer::SoundPlayer()); };
+  auto playerExists = [] { return static_cast<bool>(FoundationServices::SoundPlayer()); };
   co_await AsyncUtils::WaitUntil(playerExists);
 }
 }  // namespace
@@ -69,7 +69,7 @@ engine::Task<> SoundManager::Music(std::string key, bool loop, float volume) {
     co_return;
   }
   co_await WaitForPlayer();
-  MainContainer::SoundPlayer()->PlayMusic(std::move(clip), loop, volume);
+  FoundationServices::SoundPlayer()->PlayMusic(std::move(clip), loop, volume);
 }
 
 engine::Task<> SoundManager::Sfx(std::string key, float volume) {
@@ -81,20 +81,20 @@ engine::Task<> SoundManager::Sfx(std::string key, float volume) {
     co_return;
   }
   co_await WaitForPlayer();
-  MainContainer::SoundPlayer()->PlaySfx(std::move(clip), volume);
+  FoundationServices::SoundPlayer()->PlaySfx(std::move(clip), volume);
 }
 
-void SoundManager::StopMusic() { MainContainer::SoundPlayer()->StopMusic(); }
-void SoundManager::StopSfx() { MainContainer::SoundPlayer()->StopSfx(); }
+void SoundManager::StopMusic() { FoundationServices::SoundPlayer()->StopMusic(); }
+void SoundManager::StopSfx() { FoundationServices::SoundPlayer()->StopSfx(); }
 void SoundManager::StopAllSounds() {
   StopMusic();
   StopSfx();
 }
-void SoundManager::PauseMusic() { MainContainer::SoundPlayer()->PauseMusic(); }
-void SoundManager::UnpauseMusic() { MainContainer::SoundPlayer()->UnPauseMusic(); }
-void SoundManager::SetMusicVolume(float volume) { MainContainer::SoundPlayer()->SetMusicVolume(volume); }
-void SoundManager::SetSfxVolume(float volume) { MainContainer::SoundPlayer()->SetSfxVolume(volume); }
-void SoundManager::SetMusicPitch(float pitch) { MainContainer::SoundPlayer()->SetMusicPitch(pitch); }
-void SoundManager::SetSfxPitch(float pitch) { MainContainer::SoundPlayer()->SetSfxPitch(pitch); }
+void SoundManager::PauseMusic() { FoundationServices::SoundPlayer()->PauseMusic(); }
+void SoundManager::UnpauseMusic() { FoundationServices::SoundPlayer()->UnPauseMusic(); }
+void SoundManager::SetMusicVolume(float volume) { FoundationServices::SoundPlayer()->SetMusicVolume(volume); }
+void SoundManager::SetSfxVolume(float volume) { FoundationServices::SoundPlayer()->SetSfxVolume(volume); }
+void SoundManager::SetMusicPitch(float pitch) { FoundationServices::SoundPlayer()->SetMusicPitch(pitch); }
+void SoundManager::SetSfxPitch(float pitch) { FoundationServices::SoundPlayer()->SetSfxPitch(pitch); }
 
 }  // namespace foundation

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "platform/engine/assets.h"
@@ -19,11 +19,11 @@ engine::Task<> ReleaseAfter(std::shared_ptr<const engine::AudioClip> clip) {
 
 void SoundPlayer::Awake() {
   if (!rootObject) rootObject = &gameObject();
-  if (MainContainer::SoundPlayer()) {
+  if (FoundationServices::SoundPlayer()) {
     engine::Destroy(rootObject.Get());
     return;
   }
-  MainContainer::SoundPlayer() = this;
+  FoundationServices::SoundPlayer() = this;
   _registered = true;
   engine::DontDestroyOnLoad(rootObject.Get());
   FollowDataManager();
@@ -40,7 +40,7 @@ void SoundPlayer::OnDestroy() {
 }
 
 void SoundPlayer::FollowDataManager() {
-  DataManager& data = *MainContainer::DataManager();
+  DataManager& data = *FoundationServices::DataManager();
   if (&data == _followed) return;
   _followed = &data;
   UpdateBySfxSetting();
@@ -50,11 +50,11 @@ void SoundPlayer::FollowDataManager() {
 }
 
 void SoundPlayer::UpdateBySfxSetting() {
-  if (sfxSource) sfxSource->SetVolume(MainContainer::DataManager()->LoadSfxSettingData() ? 1.f : 0.f);
+  if (sfxSource) sfxSource->SetVolume(FoundationServices::DataManager()->LoadSfxSettingData() ? 1.f : 0.f);
 }
 
 void SoundPlayer::UpdateByMusicSetting() {
-  if (musicSource) musicSource->SetVolume(MainContainer::DataManager()->LoadMusicSettingData() ? 1.f : 0.f);
+  if (musicSource) musicSource->SetVolume(FoundationServices::DataManager()->LoadMusicSettingData() ? 1.f : 0.f);
 }
 
 void SoundPlayer::PlayMusic(std::shared_ptr<const engine::AudioClip> clip, bool loop, float volume) {
@@ -70,7 +70,7 @@ void SoundPlayer::PlayMusic(std::shared_ptr<const engine::AudioClip> clip, bool 
   source->clip = clip;
   source->SetLoop(loop);
   // The level comes from the setting each time, so a track's factor never compounds an earlier one's.
-  source->SetVolume((MainContainer::DataManager()->LoadMusicSettingData() ? 1.f : 0.f) * volume);
+  source->SetVolume((FoundationServices::DataManager()->LoadMusicSettingData() ? 1.f : 0.f) * volume);
   source->Play();
   if (_playingMusicClip) engine::World::Current().assets().Release(_playingMusicClip);
   _playingMusicClip = std::move(clip);
@@ -115,6 +115,6 @@ void SoundPlayer::SetSfxPitch(float pitch) {
   if (sfxSource) sfxSource->SetPitch(pitch);
 }
 
-void SoundManagerInitializer::Awake() { MainContainer::SoundManager()->Init(); }
+void SoundManagerInitializer::Awake() { FoundationServices::SoundManager()->Init(); }
 
 }  // namespace foundation

@@ -1,14 +1,14 @@
 #include "foundation/startup/camera_handler.h"
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 
 namespace foundation {
 
 void CameraHandler::Awake() {
-  if (foundation::CameraHandler* previous = MainContainer::CameraHandler().Get();
+  if (foundation::CameraHandler* previous = FoundationServices::CameraHandler().Get();
       previous && previous != this)
     engine::Destroy(previous->CameraObject());
-  MainContainer::CameraHandler() = this;
+  FoundationServices::CameraHandler() = this;
 }
 
 }  // namespace foundation

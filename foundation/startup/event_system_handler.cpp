@@ -1,15 +1,15 @@
 #include "foundation/startup/event_system_handler.h"
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 
 namespace foundation {
 
 void EventSystemHandler::Awake() {
-  if (MainContainer::EventSystemHandler()) {
+  if (FoundationServices::EventSystemHandler()) {
     engine::Destroy(&gameObject());
     return;
   }
-  MainContainer::EventSystemHandler() = this;
+  FoundationServices::EventSystemHandler() = this;
   engine::DontDestroyOnLoad(&gameObject());
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/clock/time_manager.h"
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/timers/timer_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/localization_utils.h"
@@ -15,18 +15,18 @@ void PersianDigitalOnlineTimerView::UpdateOnlineTimer(const std::string& timerTy
   _hasUpdatedTimer = true;
   _timerType = timerType;
   RenderTimer();
-  MainContainer::TimerManager()->AddActionOnOnlineTimerSecond(
+  FoundationServices::TimerManager()->AddActionOnOnlineTimerSecond(
       TimerAction(this, &PersianDigitalOnlineTimerView::RenderTimer));
 }
 
 void PersianDigitalOnlineTimerView::StopOnlineTimer(const std::string&) {
   if (!_hasUpdatedTimer) return;
-  MainContainer::TimerManager()->RemoveActionOnOnlineTimerSecond(
+  FoundationServices::TimerManager()->RemoveActionOnOnlineTimerSecond(
       TimerAction(this, &PersianDigitalOnlineTimerView::RenderTimer));
 }
 
 void PersianDigitalOnlineTimerView::OnDestroy() {
-  MainContainer::TimerManager()->RemoveActionOnOnlineTimerSecond(
+  FoundationServices::TimerManager()->RemoveActionOnOnlineTimerSecond(
       TimerAction(this, &PersianDigitalOnlineTimerView::RenderTimer));
 }
 
@@ -37,12 +37,12 @@ void PersianDigitalOnlineTimerView::RenderTimer() {
 
 engine::Task<> PersianDigitalOnlineTimerView::RenderWhenRegistered() {
   _waitingForTimer = true;
-  auto registered = [this] { return MainContainer::TimerManager()->HasOnlineTimer(_timerType); };
+  auto registered = [this] { return FoundationServices::TimerManager()->HasOnlineTimer(_timerType); };
   co_await AsyncUtils::WaitUntil(registered);
-  const int64_t now = co_await MainContainer::TimeManager()->GetOnlineEpochTime();
+  const int64_t now = co_await FoundationServices::TimeManager()->GetOnlineEpochTime();
   _waitingForTimer = false;
-  if (!MainContainer::TimerManager()->HasOnlineTimer(_timerType)) co_return;  // fired while the clock was awaited
-  const int64_t left = std::max<int64_t>(0, MainContainer::TimerManager()->GetOnlineTimerFinishTime(_timerType) - now);
+  if (!FoundationServices::TimerManager()->HasOnlineTimer(_timerType)) co_return;  // fired while the clock was awaited
+  const int64_t left = std::max<int64_t>(0, FoundationServices::TimerManager()->GetOnlineTimerFinishTime(_timerType) - now);
   if (engine::Text* text = timerText.Get())
     text->text = LocalizationUtils::ToPersianNumbers(TimeUtils::PersianNameTimeSpanToString(TimeSpan::FromTicks(left)));
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/clock/time_manager.h"
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/timers/timer_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/localization_utils.h"
@@ -15,12 +15,12 @@ void PersianDigitalTimerView::UpdateTimer(const std::string& timerType) {
   _hasUpdatedTimer = true;
   _timerType = timerType;
   RenderTimer();
-  MainContainer::TimerManager()->AddActionOnTimerSecond(TimerAction(this, &PersianDigitalTimerView::RenderTimer));
+  FoundationServices::TimerManager()->AddActionOnTimerSecond(TimerAction(this, &PersianDigitalTimerView::RenderTimer));
 }
 
 void PersianDigitalTimerView::StopTimer(const std::string&) {
   if (!_hasUpdatedTimer) return;
-  MainContainer::TimerManager()->RemoveActionOnTimerSecond(TimerAction(this, &PersianDigitalTimerView::RenderTimer));
+  FoundationServices::TimerManager()->RemoveActionOnTimerSecond(TimerAction(this, &PersianDigitalTimerView::RenderTimer));
 }
 
 void PersianDigitalTimerView::OnDestroy() { StopTimer(_timerType); }
@@ -33,11 +33,11 @@ void PersianDigitalTimerView::RenderTimer() {
 
 engine::Task<> PersianDigitalTimerView::RenderWhenRegistered() {
   _waitingForTimer = true;
-  auto registered = [this] { return MainContainer::TimerManager()->HasTimer(_timerType); };
+  auto registered = [this] { return FoundationServices::TimerManager()->HasTimer(_timerType); };
   co_await AsyncUtils::WaitUntil(registered);
   _waitingForTimer = false;
   const int64_t left = std::max<int64_t>(
-      0, MainContainer::TimerManager()->GetTimerFinishTime(_timerType) - MainContainer::TimeManager()->GetEpochTime());
+      0, FoundationServices::TimerManager()->GetTimerFinishTime(_timerType) - FoundationServices::TimeManager()->GetEpochTime());
   if (engine::Text* text = timerText.Get())
     text->text = LocalizationUtils::ToPersianNumbers(TimeUtils::PersianNameTimeSpanToString(TimeSpan::FromTicks(left)));
 }

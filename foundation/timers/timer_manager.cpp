@@ -1,7 +1,7 @@
 #include "foundation/timers/timer_manager.h"
 
 #include "foundation/clock/time_manager.h"
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 
 namespace foundation {
 
@@ -12,7 +12,7 @@ TimerManager::~TimerManager() { *_alive = false; }
 void TimerManager::Init() {
   if (_initialized) return;
   _initialized = true;
-  TimeManager& clock = *MainContainer::TimeManager();
+  TimeManager& clock = *FoundationServices::TimeManager();
   _localPass = clock.OnEachSecondSyncAction.Subscribe([this] { SyncWithTime(); });
   _onlinePass = clock.OnEachServerTimeSecondSyncAction.Subscribe([this] {
     // The server clock is known by the time its seconds tick, so this pass runs to its end at once.
@@ -23,7 +23,7 @@ void TimerManager::Init() {
 void TimerManager::SetTimer(const std::string& name, int64_t finishTime, TimerCallback callback) {
   Init();
   if (_timerFinishTimeCollection.ContainsKey(name) || _timerActionCollection.ContainsKey(name)) return;
-  if (MainContainer::TimeManager()->GetEpochTime() >= finishTime) {
+  if (FoundationServices::TimeManager()->GetEpochTime() >= finishTime) {
     if (callback) callback();
     return;
   }
@@ -38,7 +38,7 @@ engine::Task<> TimerManager::SetOnlineTimer(std::string name, int64_t finishTime
   };
   if (held(name)) co_return;
   std::shared_ptr<bool> alive = _alive;
-  const int64_t now = co_await MainContainer::TimeManager()->GetOnlineEpochTime();
+  const int64_t now = co_await FoundationServices::TimeManager()->GetOnlineEpochTime();
   if (!*alive) co_return;
   if (now >= finishTime) {
     if (callback) callback();
@@ -81,7 +81,7 @@ int64_t TimerManager::GetOnlineTimerFinishTime(const std::string& name) const {
 
 void TimerManager::AddActionOnTimerSecond(TimerAction action) {
   Init();
-  Subscription s = MainContainer::TimeManager()->OnEachSecondSyncAction.Subscribe(action);
+  Subscription s = FoundationServices::TimeManager()->OnEachSecondSyncAction.Subscribe(action);
   _secondActions.push_back({std::move(action), std::move(s)});
 }
 
@@ -89,7 +89,7 @@ void TimerManager::RemoveActionOnTimerSecond(const TimerAction& action) { Remove
 
 void TimerManager::AddActionOnOnlineTimerSecond(TimerAction action) {
   Init();
-  Subscription s = MainContainer::TimeManager()->OnEachServerTimeSecondSyncAction.Subscribe(action);
+  Subscription s = FoundationServices::TimeManager()->OnEachServerTimeSecondSyncAction.Subscribe(action);
   _onlineSecondActions.push_back({std::move(action), std::move(s)});
 }
 
@@ -107,12 +107,12 @@ void TimerManager::Remove(std::vector<SecondAction>& actions, const TimerAction&
 
 void TimerManager::SyncWithTime() {
   FireDue(_timerFinishTimeCollection, _timerActionCollection, _removingTimers,
-          MainContainer::TimeManager()->GetEpochTime());
+          FoundationServices::TimeManager()->GetEpochTime());
 }
 
 engine::Task<> TimerManager::SyncWithOnlineTime() {
   std::shared_ptr<bool> alive = _alive;
-  const int64_t now = co_await MainContainer::TimeManager()->GetOnlineEpochTime();
+  const int64_t now = co_await FoundationServices::TimeManager()->GetOnlineEpochTime();
   if (!*alive) co_return;
   FireDue(_onlineTimerFinishTimeCollection, _onlineTimerActionCollection, _removingOnlineTimers, now);
 }

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "platform/engine/assets.h"
@@ -42,7 +42,7 @@ engine::Task<> VideoPlayerPopup::PlayVideoClip(std::string videoName, float fade
   if (audioSource) {
     audioSource->clip = _soundTrack;
     // Only the effects setting mutes the clip's sound; the music setting plays no part.
-    audioSource->SetMute(!MainContainer::DataManager()->LoadSfxSettingData());
+    audioSource->SetMute(!FoundationServices::DataManager()->LoadSfxSettingData());
   }
   _isPlaying = true;
   player->prepareCompleted.RemoveListener(_preparedListener);

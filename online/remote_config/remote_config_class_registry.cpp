@@ -1,6 +1,7 @@
 #include "online/remote_config/remote_config_class_registry.h"
 
-#include "core_game/model/game_config.h"
+#include <utility>
+
 #include "online/ab_test/abtest_config.h"
 #include "online/remote_config/firebase_remote_config_catcher.h"
 #include "online/remote_config/game_analytics_remote_config_catcher.h"
@@ -9,13 +10,17 @@
 namespace online {
 
 void RemoteConfigClassRegistry::RegisterGameClasses() {
-  RegisterConfig<core_game::GameConfig>("Features.CoreGame.Script.Model.GameConfig");
+  for (const auto& registerClasses : AddedGameClasses()) registerClasses();
   RegisterConfig<AbtestConfig>(AbtestConfig::kClassName);
 
   // In this order the manager makes its sources.
   RegisterCatcher<FirebaseRemoteConfigCatcher>(FirebaseRemoteConfigCatcher::kClassName);
   RegisterCatcher<GameAnalyticsRemoteConfigCatcher>(GameAnalyticsRemoteConfigCatcher::kClassName);
   RegisterCatcher<NakamaRemoteConfigCatcher>(NakamaRemoteConfigCatcher::kClassName);
+}
+
+void RemoteConfigClassRegistry::AddGameClasses(std::function<void()> registerClasses) {
+  AddedGameClasses().push_back(std::move(registerClasses));
 }
 
 bool RemoteConfigClassRegistry::Fits(const RemoteConfigType& type, std::string_view text) {
@@ -31,6 +36,11 @@ bool RemoteConfigClassRegistry::Fits(const RemoteConfigType& type, std::string_v
 std::map<std::string, std::function<bool(std::string_view)>>& RemoteConfigClassRegistry::Readers() {
   static std::map<std::string, std::function<bool(std::string_view)>> readers;
   return readers;
+}
+
+std::vector<std::function<void()>>& RemoteConfigClassRegistry::AddedGameClasses() {
+  static std::vector<std::function<void()>> added;
+  return added;
 }
 
 }  // namespace online

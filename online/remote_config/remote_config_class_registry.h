@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/utils/json_serialization_utility.h"
 #include "foundation/utils/native_lang_conversions.h"
@@ -25,6 +26,9 @@ class RemoteConfigClassRegistry {
   // configurable class is added here. The names are stable: they are the cache keys and the
   // repository's entries.
   static void RegisterGameClasses();
+  // Adds to RegisterGameClasses the configuration classes of the layers above this one (the core
+  // game's settings), which the composition root names; they are registered before the rest.
+  static void AddGameClasses(std::function<void()> registerClasses);
 
   template <class T>
   static void RegisterConfig(const std::string& fullName) {
@@ -50,6 +54,7 @@ class RemoteConfigClassRegistry {
 
  private:
   static std::map<std::string, std::function<bool(std::string_view)>>& Readers();
+  static std::vector<std::function<void()>>& AddedGameClasses();
 };
 
 }  // namespace online
