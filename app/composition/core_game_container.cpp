@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/composition/main_container.h"
 #include "core_game/bonus/game_bonus_manager.h"
 #include "core_game/cache_bar/cache_tile_manager.h"
 #include "core_game/level_flow/game_state_checker.h"
@@ -12,9 +13,9 @@
 #include "core_game/model/tile_data_model_repo.h"
 #include "core_game/model/tile_repo.h"
 #include "core_game/powerups/powerup_manager.h"
+#include "core_game/services/core_game_services.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "core_game/tiles/tile_manager.h"
-#include "app/composition/main_container.h"
 #include "foundation/startup/screen_configurator.h"
 #include "online/remote_config/remote_config_manager.h"
 #include "platform/engine/assets.h"
@@ -23,24 +24,6 @@
 namespace foundation {
 
 struct CoreGameContainer::Fields {
-  std::shared_ptr<core_game::ILevelInitAnimator> levelInitAnimator;
-  engine::Ref<core_game::LevelView> levelView;
-  engine::Ref<core_game::TileBarView> tileBarView;
-  engine::Ref<core_game::CachedTileBarView> cachedTileBarView;
-  engine::Ref<core_game::GameBonusView> gameBonusView;
-  std::shared_ptr<core_game::LevelConfig> activeLevelConfig;
-  std::shared_ptr<core_game::TileRepo> tileRepo;
-  std::shared_ptr<core_game::GameConfig> gameConfig;
-  std::shared_ptr<core_game::TileDataModelRepo> activeLevelTileDataModelRepo;
-  // Declared after the repository, so destroyed before it: the tile manager works on it.
-  std::shared_ptr<core_game::LevelInitializer> levelInitializer;
-  std::shared_ptr<core_game::LevelManager> levelManager;
-  std::shared_ptr<core_game::TileManager> tileManager;
-  std::shared_ptr<core_game::TileBarManager> tileBarManager;
-  std::shared_ptr<core_game::CacheTileManager> cacheTileManager;
-  std::shared_ptr<core_game::GameStateChecker> gameStateChecker;
-  std::shared_ptr<core_game::PowerupManager> powerupManager;
-  std::shared_ptr<core_game::GameBonusManager> gameBonusManager;
   // Which set of fields this is, so that a world's teardown only empties the set it saw made.
   uint64_t generation = 0;
   // The container whose loads tileRepo and gameConfig are. A level loaded over a level is built before
@@ -50,18 +33,19 @@ struct CoreGameContainer::Fields {
 
 std::unique_ptr<CoreGameContainer::Fields> CoreGameContainer::_fields;
 
-void CoreGameContainer::CreateLevelServices(Fields& f) {
+void CoreGameContainer::CreateLevelServices(Fields&) {
+  core_game::CoreGameServices::Fields& l = core_game::CoreGameServices::Storage();
   // The tile manager works on the state repository, so the managers go before the repository does.
-  f.tileManager.reset();
-  f.activeLevelTileDataModelRepo = std::make_shared<core_game::TileDataModelRepo>();
-  f.levelInitializer = std::make_shared<core_game::LevelInitializer>();
-  f.levelManager = std::make_shared<core_game::LevelManager>();
-  f.tileManager = std::make_shared<core_game::TileManager>(*f.activeLevelTileDataModelRepo);
-  f.tileBarManager = std::make_shared<core_game::TileBarManager>();
-  f.cacheTileManager = std::make_shared<core_game::CacheTileManager>();
-  f.gameStateChecker = std::make_shared<core_game::GameStateChecker>();
-  f.powerupManager = std::make_shared<core_game::PowerupManager>();
-  f.gameBonusManager = std::make_shared<core_game::GameBonusManager>();
+  l.tileManager.reset();
+  l.activeLevelTileDataModelRepo = std::make_shared<core_game::TileDataModelRepo>();
+  l.levelInitializer = std::make_shared<core_game::LevelInitializer>();
+  l.levelManager = std::make_shared<core_game::LevelManager>();
+  l.tileManager = std::make_shared<core_game::TileManager>(*l.activeLevelTileDataModelRepo);
+  l.tileBarManager = std::make_shared<core_game::TileBarManager>();
+  l.cacheTileManager = std::make_shared<core_game::CacheTileManager>();
+  l.gameStateChecker = std::make_shared<core_game::GameStateChecker>();
+  l.powerupManager = std::make_shared<core_game::PowerupManager>();
+  l.gameBonusManager = std::make_shared<core_game::GameBonusManager>();
 }
 
 CoreGameContainer::Fields& CoreGameContainer::Statics() {
@@ -80,28 +64,30 @@ CoreGameContainer::Fields& CoreGameContainer::Statics() {
 }
 
 void CoreGameContainer::ReleaseAssets(Fields& f) {
+  core_game::CoreGameServices::Fields& l = core_game::CoreGameServices::Storage();
   engine::Assets& assets = engine::World::Current().assets();
-  if (f.tileRepo) assets.Release(f.tileRepo);
-  f.tileRepo.reset();
+  if (l.tileRepo) assets.Release(l.tileRepo);
+  l.tileRepo.reset();
   // The settings may be a record read from remote text rather than an asset; dropping the handle ends
   // the asset's reference when it is one.
-  f.gameConfig.reset();
+  l.gameConfig.reset();
   f.assetsHolder = nullptr;
 }
 
 void CoreGameContainer::Awake() {
   CoreGameConfigurator::DoConfig();
   Fields& f = Statics();
-  f.levelView = _levelView;
-  f.tileBarView = _tileBarView;
-  f.cachedTileBarView = _cachedTileBarView;
-  f.gameBonusView = gameBonusView;
+  core_game::CoreGameServices::Fields& l = core_game::CoreGameServices::Storage();
+  l.levelView = _levelView;
+  l.tileBarView = _tileBarView;
+  l.cachedTileBarView = _cachedTileBarView;
+  l.gameBonusView = gameBonusView;
   // The last scene's level is no longer the one played: whatever waits for this scene's level must
   // wait for the new one, not start at once on the old one.
-  f.activeLevelConfig.reset();
+  l.activeLevelConfig.reset();
   ReleaseAssets(f);
-  f.tileRepo = engine::World::Current().assets().Load<core_game::TileRepo>("TileRepo");
-  f.gameConfig = MainContainer::RemoteConfigManager()->GetRemoteConfig<core_game::GameConfig>("GameConfig");
+  l.tileRepo = engine::World::Current().assets().Load<core_game::TileRepo>("TileRepo");
+  l.gameConfig = MainContainer::RemoteConfigManager()->GetRemoteConfig<core_game::GameConfig>("GameConfig");
   f.assetsHolder = this;
   CreateLevelServices(f);
   MainContainer::VisualEffectPlayer() = _visualEffectPlayer;
@@ -113,77 +99,114 @@ void CoreGameContainer::OnDestroy() {
 
 void CoreGameContainer::Reset() {
   Fields& f = Statics();
-  f.levelView.Reset();
-  f.tileBarView.Reset();
-  f.cachedTileBarView.Reset();
-  f.gameBonusView.Reset();
+  core_game::CoreGameServices::Fields& l = core_game::CoreGameServices::Storage();
+  l.levelView.Reset();
+  l.tileBarView.Reset();
+  l.cachedTileBarView.Reset();
+  l.gameBonusView.Reset();
   ReleaseAssets(f);
-  f.activeLevelConfig.reset();
-  f.levelInitializer.reset();
-  f.levelManager.reset();
-  f.tileManager.reset();
-  f.tileBarManager.reset();
-  f.cacheTileManager.reset();
-  f.gameStateChecker.reset();
-  f.powerupManager.reset();
-  f.gameBonusManager.reset();
-  f.activeLevelTileDataModelRepo.reset();
+  l.activeLevelConfig.reset();
+  l.levelInitializer.reset();
+  l.levelManager.reset();
+  l.tileManager.reset();
+  l.tileBarManager.reset();
+  l.cacheTileManager.reset();
+  l.gameStateChecker.reset();
+  l.powerupManager.reset();
+  l.gameBonusManager.reset();
+  l.activeLevelTileDataModelRepo.reset();
 }
 
 void CoreGameContainer::ResetForTests() {
-  _fields.reset();
+  // In the reverse of the order the fields are declared in, as one struct of them was destroyed.
+  std::unique_ptr<Fields> gone = std::move(_fields);
+  core_game::CoreGameServices::Fields& l = core_game::CoreGameServices::Storage();
+  l.gameBonusManager.reset();
+  l.powerupManager.reset();
+  l.gameStateChecker.reset();
+  l.cacheTileManager.reset();
+  l.tileBarManager.reset();
+  l.tileManager.reset();
+  l.levelManager.reset();
+  l.levelInitializer.reset();
+  l.activeLevelTileDataModelRepo.reset();
+  l.gameConfig.reset();
+  l.tileRepo.reset();
+  l.activeLevelConfig.reset();
+  l.gameBonusView.Reset();
+  l.cachedTileBarView.Reset();
+  l.tileBarView.Reset();
+  l.levelView.Reset();
+  l.levelInitAnimator.reset();
 }
 
 std::shared_ptr<core_game::ILevelInitAnimator>& CoreGameContainer::LevelInitAnimator() {
-  return Statics().levelInitAnimator;
+  Statics();
+  return core_game::CoreGameServices::Storage().levelInitAnimator;
 }
 engine::Ref<core_game::LevelView>& CoreGameContainer::LevelView() {
-  return Statics().levelView;
+  Statics();
+  return core_game::CoreGameServices::Storage().levelView;
 }
 engine::Ref<core_game::TileBarView>& CoreGameContainer::TileBarView() {
-  return Statics().tileBarView;
+  Statics();
+  return core_game::CoreGameServices::Storage().tileBarView;
 }
 engine::Ref<core_game::CachedTileBarView>& CoreGameContainer::CachedTileBarView() {
-  return Statics().cachedTileBarView;
+  Statics();
+  return core_game::CoreGameServices::Storage().cachedTileBarView;
 }
 engine::Ref<core_game::GameBonusView>& CoreGameContainer::GameBonusView() {
-  return Statics().gameBonusView;
+  Statics();
+  return core_game::CoreGameServices::Storage().gameBonusView;
 }
 std::shared_ptr<core_game::LevelConfig>& CoreGameContainer::ActiveLevelConfig() {
-  return Statics().activeLevelConfig;
+  Statics();
+  return core_game::CoreGameServices::Storage().activeLevelConfig;
 }
 std::shared_ptr<core_game::TileRepo>& CoreGameContainer::TileRepo() {
-  return Statics().tileRepo;
+  Statics();
+  return core_game::CoreGameServices::Storage().tileRepo;
 }
 std::shared_ptr<core_game::GameConfig>& CoreGameContainer::GameConfig() {
-  return Statics().gameConfig;
+  Statics();
+  return core_game::CoreGameServices::Storage().gameConfig;
 }
 std::shared_ptr<core_game::TileDataModelRepo>& CoreGameContainer::ActiveLevelTileDataModelRepo() {
-  return Statics().activeLevelTileDataModelRepo;
+  Statics();
+  return core_game::CoreGameServices::Storage().activeLevelTileDataModelRepo;
 }
 std::shared_ptr<core_game::LevelInitializer>& CoreGameContainer::LevelInitializer() {
-  return Statics().levelInitializer;
+  Statics();
+  return core_game::CoreGameServices::Storage().levelInitializer;
 }
 std::shared_ptr<core_game::LevelManager>& CoreGameContainer::LevelManager() {
-  return Statics().levelManager;
+  Statics();
+  return core_game::CoreGameServices::Storage().levelManager;
 }
 std::shared_ptr<core_game::TileManager>& CoreGameContainer::TileManager() {
-  return Statics().tileManager;
+  Statics();
+  return core_game::CoreGameServices::Storage().tileManager;
 }
 std::shared_ptr<core_game::TileBarManager>& CoreGameContainer::TileBarManager() {
-  return Statics().tileBarManager;
+  Statics();
+  return core_game::CoreGameServices::Storage().tileBarManager;
 }
 std::shared_ptr<core_game::CacheTileManager>& CoreGameContainer::CacheTileManager() {
-  return Statics().cacheTileManager;
+  Statics();
+  return core_game::CoreGameServices::Storage().cacheTileManager;
 }
 std::shared_ptr<core_game::GameStateChecker>& CoreGameContainer::GameStateChecker() {
-  return Statics().gameStateChecker;
+  Statics();
+  return core_game::CoreGameServices::Storage().gameStateChecker;
 }
 std::shared_ptr<core_game::PowerupManager>& CoreGameContainer::PowerupManager() {
-  return Statics().powerupManager;
+  Statics();
+  return core_game::CoreGameServices::Storage().powerupManager;
 }
 std::shared_ptr<core_game::GameBonusManager>& CoreGameContainer::GameBonusManager() {
-  return Statics().gameBonusManager;
+  Statics();
+  return core_game::CoreGameServices::Storage().gameBonusManager;
 }
 
 }  // namespace foundation

@@ -1,26 +1,70 @@
 #include "app/composition/layer_wiring.h"
 
+#include <memory>
+#include <utility>
+
+#include "app/composition/core_game_container.h"
 #include "app/composition/main_container.h"
 #include "app/composition/main_menu_container.h"
+#include "core_game/level_modes/level_blockers.h"
+#include "core_game/level_modes/level_mode_steps.h"
 #include "core_game/model/game_config.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/clock/server_time_source.h"
 #include "foundation/popups/flow_text_popup.h"
 #include "foundation/popups/popup_management_controller.h"
 #include "foundation/rewards/coin_counters.h"
 #include "foundation/services/foundation_services.h"
+#include "home/core_changes/player_recent_core_changed_data_store.h"
 #include "home/counters/in_shop_player_data_updater.h"
 #include "home/counters/player_home_data_updater.h"
 #include "home/main_menu/main_menu_view.h"
 #include "home/scenario/game_scenario_manager.h"
+#include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/events/event_popup_player.h"
 #include "online/nakama/nakama_manager.h"
+#include "online/recovery/game_recovery_manager.h"
 #include "online/remote_config/remote_config_class_registry.h"
 #include "platform/engine/task.h"
 
 namespace foundation {
+namespace {
+
+// The live-ops events' popups, made on first use, as the level flows meet them.
+class LiveOpsLevelBlockers : public core_game::ILevelBlockers {
+ public:
+  engine::Task<> CheckForStartBlock() override { return Popups().CheckForStartBlock(); }
+  engine::Task<> CheckForWinBlock(Action onCheckComplete) override {
+    return Popups().CheckForWinBlock(std::move(onCheckComplete));
+  }
+  engine::Task<> CheckForLoseBlock(Action onCheckComplete, Action onReturn) override {
+    return Popups().CheckForLoseBlock(std::move(onCheckComplete), std::move(onReturn));
+  }
+  engine::Task<> CheckBlockerOfLevelExit(Action onCloseAll, Action onReturn) override {
+    return Popups().CheckBlockerOfLevelExit(std::move(onCloseAll), std::move(onReturn));
+  }
+
+ private:
+  // Each call reads the container's field: a restart replaces the live-ops services.
+  static live_ops::EventPopupPlayer& Popups() {
+    live_ops::LiveOpsSubContainer& liveOps = *MainContainer::LiveOpsSubContainer();
+    liveOps.Init();
+    return *liveOps.EventPopupPlayer;
+  }
+};
+
+}  // namespace
 
 void WireLowerLayers() {
   // Any field of the container makes all the services.
   FoundationServices::SetOwner([] { MainContainer::LevelGenerators(); }, &MainContainer::IsCreated);
+  // Any level field of the core game's container makes the first set of level services.
+  core_game::CoreGameServices::SetLevelOwner([] { CoreGameContainer::LevelView(); });
+  online::GameRecoveryManager::SetServicesReset([] {
+    MainContainer::Reset();
+    MainMenuContainer::Reset();
+    CoreGameContainer::Reset();
+  });
 
   // Each call reads the container's field: a restart replaces the game-server gateway.
   ServerTimeSource::Set({
@@ -54,6 +98,9 @@ void WireLowerLayers() {
     const auto& scenarios = MainContainer::GameScenarioManager();
     return scenarios && scenarios->IsPlayingScenario();
   });
+
+  core_game::ILevelBlockers::Set(std::make_shared<LiveOpsLevelBlockers>());
+  core_game::level_mode_steps::SetPendingGainsStore(&home::PlayerRecentCoreChangedDataStore::Save);
 
   online::RemoteConfigClassRegistry::AddGameClasses([] {
     online::RemoteConfigClassRegistry::RegisterConfig<core_game::GameConfig>(

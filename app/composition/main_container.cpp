@@ -3,6 +3,7 @@
 #include "app/composition/layer_wiring.h"
 #include "core_game/end_game/end_game_notifier.h"
 #include "core_game/level_modes/i_level_generator.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/clock/time_manager.h"
 #include "foundation/conditional_actions/conditional_action_manager.h"
 #include "foundation/effects/visual_effect_manager.h"
@@ -25,26 +26,18 @@
 #include "online/kpi/data_send_system_manager.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/remote_config/remote_config_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/world.h"
 
 namespace foundation {
 
 struct MainContainer::Fields {
   std::shared_ptr<home::GameScenarioManager> gameScenarioManager;
-  std::shared_ptr<online::NakamaManager> nakamaManager;
-  std::shared_ptr<online::RemoteConfigManager> remoteConfigManager;
-  std::shared_ptr<online::AbTestManager> abTestManager;
   std::shared_ptr<online::DataSendSystemManager> dataSendSystemManager;
   std::shared_ptr<live_ops::BotManager> botManager;
   std::shared_ptr<live_ops::BotProfileGenerator> botProfileGenerator;
-  std::shared_ptr<core_game::EndGameNotifier> endGameNotifier;
   std::shared_ptr<live_ops::WinStreakMainLogic> winStreakMainLogic;
-  std::shared_ptr<online::AdiveryManager> adiveryManager;
-  std::shared_ptr<online::AnalyticsWrapper> analyticsWrapper;
   LevelGeneratorTable levelGenerators;
-  std::shared_ptr<core_game::ILevelGenerator> currentLevelGenerator;
-  std::shared_ptr<home::PlayerRecentCoreChangedData> playerRecentCoreChangedData;
-  std::shared_ptr<live_ops::LiveOpsSubContainer> liveOpsSubContainer;
 };
 
 std::unique_ptr<MainContainer::Fields> MainContainer::_fields;
@@ -68,26 +61,29 @@ void MakePendingGains(std::shared_ptr<home::PlayerRecentCoreChangedData>& field,
   order.emplace_back("PlayerRecentCoreChangedData");
 }
 
-// Drops every service, the foundation's with the rest, in the reverse of the order the container
+// Drops every service, those the lower layers keep with the rest, in the reverse of the order the container
 // declares them (the order one struct of them all was destroyed in).
 template <class Fields>
-void DropAll(Fields& f, FoundationServices::Fields& s) {
-  f.liveOpsSubContainer.reset();
-  f.playerRecentCoreChangedData.reset();
-  f.currentLevelGenerator.reset();
+void DropAll(Fields& f) {
+  FoundationServices::Fields& s = FoundationServices::Storage();
+  online::OnlineServices::Fields& o = online::OnlineServices::Storage();
+  core_game::CoreGameServices::Fields& c = core_game::CoreGameServices::Storage();
+  c.liveOpsSubContainer.reset();
+  c.playerRecentCoreChangedData.reset();
+  c.currentLevelGenerator.reset();
   f.levelGenerators.clear();
-  f.analyticsWrapper.reset();
-  f.adiveryManager.reset();
+  o.analyticsWrapper.reset();
+  o.adiveryManager.reset();
   f.winStreakMainLogic.reset();
   s.notificationHandler.reset();
-  f.endGameNotifier.reset();
+  c.endGameNotifier.reset();
   f.botProfileGenerator.reset();
   f.botManager.reset();
   f.dataSendSystemManager.reset();
-  f.abTestManager.reset();
-  f.remoteConfigManager.reset();
+  o.abTestManager.reset();
+  o.remoteConfigManager.reset();
   s.conditionalActionManager.reset();
-  f.nakamaManager.reset();
+  o.nakamaManager.reset();
   s.heartManager.reset();
   s.timerManager.reset();
   s.timeManager.reset();
@@ -111,6 +107,7 @@ void DropAll(Fields& f, FoundationServices::Fields& s) {
 void MainContainer::CreateRebuiltServices(Fields& f) {
   auto& order = _creationOrder;
   FoundationServices::Fields& s = FoundationServices::Storage();
+  online::OnlineServices::Fields& o = online::OnlineServices::Storage();
   Make(s.popupManager, "PopupManager", order);
   Make(s.soundManager, "SoundManager", order);
   Make(s.dataManager, "DataManager", order);
@@ -120,10 +117,10 @@ void MainContainer::CreateRebuiltServices(Fields& f) {
   Make(s.timeManager, "TimeManager", order);
   Make(s.timerManager, "TimerManager", order);
   Make(s.heartManager, "HeartManager", order);
-  Make(f.nakamaManager, "NakamaManager", order);
+  Make(o.nakamaManager, "NakamaManager", order);
   Make(s.conditionalActionManager, "ConditionalActionManager", order);
-  Make(f.remoteConfigManager, "RemoteConfigManager", order);
-  Make(f.abTestManager, "AbTestManager", order);
+  Make(o.remoteConfigManager, "RemoteConfigManager", order);
+  Make(o.abTestManager, "AbTestManager", order);
   Make(f.dataSendSystemManager, "DataSendSystemManager", order);
 }
 
@@ -137,19 +134,21 @@ MainContainer::Fields& MainContainer::Touch() {
   try {
     Fields& f = *_fields;
     FoundationServices::Fields& s = FoundationServices::Storage();
+    online::OnlineServices::Fields& o = online::OnlineServices::Storage();
+    core_game::CoreGameServices::Fields& c = core_game::CoreGameServices::Storage();
     CreateRebuiltServices(f);
     Make(f.botManager, "BotManager", _creationOrder);
     Make(f.botProfileGenerator, "BotProfileGenerator", _creationOrder);
-    Make(f.endGameNotifier, "EndGameNotifier", _creationOrder);
+    Make(c.endGameNotifier, "EndGameNotifier", _creationOrder);
     Make(s.notificationHandler, "NotificationHandler", _creationOrder);
-    Make(f.adiveryManager, "AdiveryManager", _creationOrder);
+    Make(o.adiveryManager, "AdiveryManager", _creationOrder);
     f.levelGenerators.clear();
     _creationOrder.emplace_back("LevelGenerators");
-    MakePendingGains(f.playerRecentCoreChangedData, _creationOrder);
-    Make(f.liveOpsSubContainer, "LiveOpsSubContainer", _creationOrder);
+    MakePendingGains(c.playerRecentCoreChangedData, _creationOrder);
+    Make(c.liveOpsSubContainer, "LiveOpsSubContainer", _creationOrder);
   } catch (...) {
     std::unique_ptr<Fields> gone = std::move(_fields);
-    DropAll(*gone, FoundationServices::Storage());
+    DropAll(*gone);
     throw;
   }
   if (engine::World* world = engine::World::TryCurrent())
@@ -161,13 +160,14 @@ MainContainer::Fields& MainContainer::Touch() {
 
 void MainContainer::Reset() {
   Fields& f = Touch();
+  core_game::CoreGameServices::Fields& c = core_game::CoreGameServices::Storage();
   FoundationServices::Storage().visualEffectPlayer.Reset();
-  f.liveOpsSubContainer.reset();
+  c.liveOpsSubContainer.reset();
   if (f.botManager) f.botManager->DropTable();  // the store it was read from is erased or replaced
   _creationOrder.clear();
   CreateRebuiltServices(f);
-  MakePendingGains(f.playerRecentCoreChangedData, _creationOrder);
-  Make(f.liveOpsSubContainer, "LiveOpsSubContainer", _creationOrder);
+  MakePendingGains(c.playerRecentCoreChangedData, _creationOrder);
+  Make(c.liveOpsSubContainer, "LiveOpsSubContainer", _creationOrder);
 }
 
 bool MainContainer::IsCreated() {
@@ -183,65 +183,83 @@ void MainContainer::ResetForTests() {
   // create a fresh set).
   std::unique_ptr<Fields> gone = std::move(_fields);
   _creationOrder.clear();
-  if (gone) DropAll(*gone, FoundationServices::Storage());
+  if (gone) DropAll(*gone);
 }
 
 engine::Ref<foundation::CameraHandler>& MainContainer::CameraHandler() {
-  return FoundationServices::CameraHandler();
+  Touch();
+  return FoundationServices::Storage().cameraHandler;
 }
 engine::Ref<foundation::EventSystemHandler>& MainContainer::EventSystemHandler() {
-  return FoundationServices::EventSystemHandler();
+  Touch();
+  return FoundationServices::Storage().eventSystemHandler;
 }
 engine::Ref<foundation::SoundPlayer>& MainContainer::SoundPlayer() {
-  return FoundationServices::SoundPlayer();
+  Touch();
+  return FoundationServices::Storage().soundPlayer;
 }
 engine::Ref<foundation::LoadingPlayer>& MainContainer::LoadingPlayer() {
-  return FoundationServices::LoadingPlayer();
+  Touch();
+  return FoundationServices::Storage().loadingPlayer;
 }
 engine::Ref<foundation::VisualEffectPlayer>& MainContainer::VisualEffectPlayer() {
-  return FoundationServices::VisualEffectPlayer();
+  Touch();
+  return FoundationServices::Storage().visualEffectPlayer;
 }
 engine::Ref<foundation::TimeTrackingController>& MainContainer::TimeTrackingController() {
-  return FoundationServices::TimeTrackingController();
+  Touch();
+  return FoundationServices::Storage().timeTrackingController;
 }
 std::shared_ptr<foundation::PopupManager>& MainContainer::PopupManager() {
-  return FoundationServices::PopupManager();
+  Touch();
+  return FoundationServices::Storage().popupManager;
 }
 std::shared_ptr<foundation::SoundManager>& MainContainer::SoundManager() {
-  return FoundationServices::SoundManager();
+  Touch();
+  return FoundationServices::Storage().soundManager;
 }
 std::shared_ptr<foundation::DataManager>& MainContainer::DataManager() {
-  return FoundationServices::DataManager();
+  Touch();
+  return FoundationServices::Storage().dataManager;
 }
 std::shared_ptr<foundation::LoadingManager>& MainContainer::LoadingManager() {
-  return FoundationServices::LoadingManager();
+  Touch();
+  return FoundationServices::Storage().loadingManager;
 }
 std::shared_ptr<home::GameScenarioManager>& MainContainer::GameScenarioManager() {
   return Touch().gameScenarioManager;
 }
 std::shared_ptr<foundation::VisualEffectManager>& MainContainer::VisualEffectManager() {
-  return FoundationServices::VisualEffectManager();
+  Touch();
+  return FoundationServices::Storage().visualEffectManager;
 }
 std::shared_ptr<foundation::TimeManager>& MainContainer::TimeManager() {
-  return FoundationServices::TimeManager();
+  Touch();
+  return FoundationServices::Storage().timeManager;
 }
 std::shared_ptr<foundation::TimerManager>& MainContainer::TimerManager() {
-  return FoundationServices::TimerManager();
+  Touch();
+  return FoundationServices::Storage().timerManager;
 }
 std::shared_ptr<foundation::HeartManager>& MainContainer::HeartManager() {
-  return FoundationServices::HeartManager();
+  Touch();
+  return FoundationServices::Storage().heartManager;
 }
 std::shared_ptr<online::NakamaManager>& MainContainer::NakamaManager() {
-  return Touch().nakamaManager;
+  Touch();
+  return online::OnlineServices::Storage().nakamaManager;
 }
 std::shared_ptr<foundation::ConditionalActionManager>& MainContainer::ConditionalActionManager() {
-  return FoundationServices::ConditionalActionManager();
+  Touch();
+  return FoundationServices::Storage().conditionalActionManager;
 }
 std::shared_ptr<online::RemoteConfigManager>& MainContainer::RemoteConfigManager() {
-  return Touch().remoteConfigManager;
+  Touch();
+  return online::OnlineServices::Storage().remoteConfigManager;
 }
 std::shared_ptr<online::AbTestManager>& MainContainer::AbTestManager() {
-  return Touch().abTestManager;
+  Touch();
+  return online::OnlineServices::Storage().abTestManager;
 }
 std::shared_ptr<online::DataSendSystemManager>& MainContainer::DataSendSystemManager() {
   return Touch().dataSendSystemManager;
@@ -253,31 +271,38 @@ std::shared_ptr<live_ops::BotProfileGenerator>& MainContainer::BotProfileGenerat
   return Touch().botProfileGenerator;
 }
 std::shared_ptr<core_game::EndGameNotifier>& MainContainer::EndGameNotifier() {
-  return Touch().endGameNotifier;
+  Touch();
+  return core_game::CoreGameServices::Storage().endGameNotifier;
 }
 std::shared_ptr<foundation::NotificationHandler>& MainContainer::NotificationHandler() {
-  return FoundationServices::NotificationHandler();
+  Touch();
+  return FoundationServices::Storage().notificationHandler;
 }
 std::shared_ptr<live_ops::WinStreakMainLogic>& MainContainer::WinStreakMainLogic() {
   return Touch().winStreakMainLogic;
 }
 std::shared_ptr<online::AdiveryManager>& MainContainer::AdiveryManager() {
-  return Touch().adiveryManager;
+  Touch();
+  return online::OnlineServices::Storage().adiveryManager;
 }
 std::shared_ptr<online::AnalyticsWrapper>& MainContainer::AnalyticsWrapper() {
-  return Touch().analyticsWrapper;
+  Touch();
+  return online::OnlineServices::Storage().analyticsWrapper;
 }
 MainContainer::LevelGeneratorTable& MainContainer::LevelGenerators() {
   return Touch().levelGenerators;
 }
 std::shared_ptr<core_game::ILevelGenerator>& MainContainer::CurrentLevelGenerator() {
-  return Touch().currentLevelGenerator;
+  Touch();
+  return core_game::CoreGameServices::Storage().currentLevelGenerator;
 }
-std::shared_ptr<home::PlayerRecentCoreChangedData>& MainContainer::PlayerRecentCoreChangedData() {
-  return Touch().playerRecentCoreChangedData;
+std::shared_ptr<core_game::PlayerRecentCoreChangedData>& MainContainer::PlayerRecentCoreChangedData() {
+  Touch();
+  return core_game::CoreGameServices::Storage().playerRecentCoreChangedData;
 }
 std::shared_ptr<live_ops::LiveOpsSubContainer>& MainContainer::LiveOpsSubContainer() {
-  return Touch().liveOpsSubContainer;
+  Touch();
+  return core_game::CoreGameServices::Storage().liveOpsSubContainer;
 }
 
 }  // namespace foundation

@@ -36,7 +36,6 @@ class RemoteConfigManager;
 }  // namespace online
 namespace home {
 class GameScenarioManager;
-struct PlayerRecentCoreChangedData;
 }  // namespace home
 namespace live_ops {
 class BotManager;
@@ -47,6 +46,7 @@ class WinStreakMainLogic;
 namespace core_game {
 class EndGameNotifier;
 class ILevelGenerator;
+struct PlayerRecentCoreChangedData;
 }  // namespace core_game
 
 namespace foundation {
@@ -95,7 +95,8 @@ class MainContainer {
   // Level-mode class → its one instance, added by the play entries on first use.
   static LevelGeneratorTable& LevelGenerators();
   static std::shared_ptr<core_game::ILevelGenerator>& CurrentLevelGenerator();
-  static std::shared_ptr<home::PlayerRecentCoreChangedData>& PlayerRecentCoreChangedData();
+  // The pending level gains: the home screen's, in a record the core game owns.
+  static std::shared_ptr<core_game::PlayerRecentCoreChangedData>& PlayerRecentCoreChangedData();
   static std::shared_ptr<live_ops::LiveOpsSubContainer>& LiveOpsSubContainer();
 
   // The restart's reset: clears the visual-effect player and the live-ops sub-container, then makes

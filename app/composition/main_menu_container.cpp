@@ -9,12 +9,14 @@
 #include "home/gift_code/gift_code_container.h"
 #include "home/main_menu/main_menu_manager.h"
 #include "home/main_menu/main_menu_scroll_observer.h"
+#include "home/services/home_services.h"
 #include "home/tasks/game_task_manager.h"
 #include "home/tasks/game_task_scenario_manager.h"
 #include "live_ops/leaderboard/leaderboard_controller.h"
 #include "live_ops/leaderboard/leaderboard_manager.h"
 #include "online/phone_auth/phone_authentication_container.h"
 #include "online/recovery/game_recovery_manager.h"
+#include "online/services/online_services.h"
 #include "online/update/update_reward_evaluator.h"
 #include "platform/engine/world.h"
 
@@ -25,8 +27,6 @@ struct MainMenuContainer::Fields {
   engine::Ref<home::MainMenuView> mainMenuView;
   engine::Ref<home::TaskPlayer> taskPlayer;
   engine::Ref<home::GameTaskScenarioPlayer> gameTaskScenarioPlayer;
-  engine::Ref<home::PlayerHomeDataUpdater> playerHomeDataUpdater;
-  engine::Ref<home::InShopPlayerDataUpdater> inShopPlayerDataUpdater;
   engine::Ref<live_ops::GlobalLeaderboardTab> globalLeaderboardTab;
   engine::Ref<live_ops::TournamentLeaderboardTab> tournamentLeaderboardTab;
   engine::Ref<live_ops::LeaderboardHandler> leaderboardHandler;
@@ -36,12 +36,10 @@ struct MainMenuContainer::Fields {
   std::shared_ptr<home::GameTaskScenarioManager> gameTaskScenarioManager;
   std::shared_ptr<live_ops::LeaderboardManager> leaderboardManager;
   std::shared_ptr<live_ops::LeaderboardController> leaderboardController;
-  std::shared_ptr<online::GameRecoveryManager> gameRecoveryManager;
   std::shared_ptr<home::DailyRewardLogic> dailyRewardLogic;
   std::shared_ptr<online::UpdateRewardEvaluator> updateRewardEvaluator;
   engine::Ref<home::ShopPurchaseHandler> shopPurchaseHandler;
   std::shared_ptr<home::MainMenuScrollObserver> mainMenuScrollObserver;
-  std::shared_ptr<online::PhoneAuthenticationContainer> phoneAuthenticationContainer;
   // Which set of fields this is, so that a world's teardown only empties the set it saw made.
   uint64_t generation = 0;
 };
@@ -74,12 +72,13 @@ void MainMenuContainer::Awake() {
   f.gameTaskScenarioManager = std::make_shared<home::GameTaskScenarioManager>();
   f.leaderboardController = std::make_shared<live_ops::LeaderboardController>();
   f.leaderboardManager = std::make_shared<live_ops::LeaderboardManager>();
-  f.gameRecoveryManager = std::make_shared<online::GameRecoveryManager>();
+  online::OnlineServices::Storage().gameRecoveryManager = std::make_shared<online::GameRecoveryManager>();
   f.dailyRewardLogic = std::make_shared<home::DailyRewardLogic>();
   f.updateRewardEvaluator = std::make_shared<online::UpdateRewardEvaluator>();
   f.giftCodeContainer = std::make_shared<home::GiftCodeContainer>();
   f.mainMenuScrollObserver = std::make_shared<home::MainMenuScrollObserver>();
-  f.phoneAuthenticationContainer = std::make_shared<online::PhoneAuthenticationContainer>();
+  online::OnlineServices::Storage().phoneAuthenticationContainer =
+      std::make_shared<online::PhoneAuthenticationContainer>();
   MainContainer::VisualEffectPlayer() = _visualEffectPlayer;
 }
 
@@ -94,20 +93,33 @@ void MainMenuContainer::Reset() {
   f.gameTaskScenarioPlayer.Reset();
   if (f.menuPageBtnViewCollection) f.menuPageBtnViewCollection->clear();
   f.menuPageBtnViewCollection.reset();
-  f.playerHomeDataUpdater.Reset();
+  home::HomeServices::Storage().playerHomeDataUpdater.Reset();
   f.leaderboardHandler.Reset();
   f.mainMenuManager.reset();
   f.gameTaskManager.reset();
   f.gameTaskScenarioManager.reset();
   f.leaderboardManager.reset();
   f.leaderboardController.reset();
-  f.gameRecoveryManager.reset();
-  f.phoneAuthenticationContainer.reset();
+  online::OnlineServices::Storage().gameRecoveryManager.reset();
+  online::OnlineServices::Storage().phoneAuthenticationContainer.reset();
 }
 
 void MainMenuContainer::ResetForTests() {
-  _fields.reset();
-  FoundationServices::HeartView().Reset();
+  // In the reverse of the order the container declares its fields, with those the lower layers keep.
+  std::unique_ptr<Fields> gone = std::move(_fields);
+  online::OnlineServices::Fields& lower = online::OnlineServices::Storage();
+  lower.phoneAuthenticationContainer.reset();
+  if (gone) {
+    gone->mainMenuScrollObserver.reset();
+    gone->shopPurchaseHandler.Reset();
+    gone->updateRewardEvaluator.reset();
+    gone->dailyRewardLogic.reset();
+  }
+  lower.gameRecoveryManager.reset();
+  gone.reset();
+  FoundationServices::Storage().heartView.Reset();
+  home::HomeServices::Storage().inShopPlayerDataUpdater.Reset();
+  home::HomeServices::Storage().playerHomeDataUpdater.Reset();
 }
 
 std::shared_ptr<MainMenuContainer::MenuPageBtnViewTable>& MainMenuContainer::MenuPageBtnViewCollection() {
@@ -123,10 +135,12 @@ engine::Ref<home::GameTaskScenarioPlayer>& MainMenuContainer::GameTaskScenarioPl
   return Statics().gameTaskScenarioPlayer;
 }
 engine::Ref<home::PlayerHomeDataUpdater>& MainMenuContainer::PlayerHomeDataUpdater() {
-  return Statics().playerHomeDataUpdater;
+  Statics();
+  return home::HomeServices::Storage().playerHomeDataUpdater;
 }
 engine::Ref<home::InShopPlayerDataUpdater>& MainMenuContainer::InShopPlayerDataUpdater() {
-  return Statics().inShopPlayerDataUpdater;
+  Statics();
+  return home::HomeServices::Storage().inShopPlayerDataUpdater;
 }
 engine::Ref<live_ops::GlobalLeaderboardTab>& MainMenuContainer::GlobalLeaderboardTab() {
   return Statics().globalLeaderboardTab;
@@ -139,7 +153,7 @@ engine::Ref<live_ops::LeaderboardHandler>& MainMenuContainer::LeaderboardHandler
 }
 engine::Ref<foundation::HeartView>& MainMenuContainer::HeartView() {
   Statics();
-  return FoundationServices::HeartView();
+  return FoundationServices::Storage().heartView;
 }
 std::shared_ptr<home::GiftCodeContainer>& MainMenuContainer::GiftCodeContainer() {
   return Statics().giftCodeContainer;
@@ -160,7 +174,8 @@ std::shared_ptr<live_ops::LeaderboardController>& MainMenuContainer::Leaderboard
   return Statics().leaderboardController;
 }
 std::shared_ptr<online::GameRecoveryManager>& MainMenuContainer::GameRecoveryManager() {
-  return Statics().gameRecoveryManager;
+  Statics();
+  return online::OnlineServices::Storage().gameRecoveryManager;
 }
 std::shared_ptr<home::DailyRewardLogic>& MainMenuContainer::DailyRewardLogic() {
   return Statics().dailyRewardLogic;
@@ -175,7 +190,8 @@ std::shared_ptr<home::MainMenuScrollObserver>& MainMenuContainer::MainMenuScroll
   return Statics().mainMenuScrollObserver;
 }
 std::shared_ptr<online::PhoneAuthenticationContainer>& MainMenuContainer::PhoneAuthenticationContainer() {
-  return Statics().phoneAuthenticationContainer;
+  Statics();
+  return online::OnlineServices::Storage().phoneAuthenticationContainer;
 }
 
 }  // namespace foundation

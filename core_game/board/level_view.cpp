@@ -5,8 +5,8 @@
 #include "core_game/model/game_config.h"
 #include "core_game/model/level_config.h"
 #include "core_game/model/tile_data_model_repo.h"
+#include "core_game/services/core_game_services.h"
 #include "core_game/tiles/tile_manager.h"
-#include "app/composition/core_game_container.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_scaler.h"
@@ -16,16 +16,14 @@
 namespace core_game {
 namespace {
 
-using foundation::CoreGameContainer;
-
 const LevelConfig& ActiveLevel() {
-  auto& level = CoreGameContainer::ActiveLevelConfig();
+  auto& level = CoreGameServices::ActiveLevelConfig();
   if (!level) throw std::logic_error("The board is used before a level is active");
   return *level;
 }
 
 const GameConfig& Settings() {
-  auto& config = CoreGameContainer::GameConfig();
+  auto& config = CoreGameServices::GameConfig();
   if (!config) throw std::logic_error("The board is used before the core-game settings are loaded");
   return *config;
 }
@@ -45,7 +43,7 @@ void LevelView::OnDestroy() {
 }
 
 void LevelView::ListenToTileManager() {
-  auto manager = CoreGameContainer::TileManager();
+  auto manager = CoreGameServices::TileManager();
   if (manager == _tileManager.lock()) return;
   if (auto previous = _tileManager.lock()) previous->SetListener(nullptr);
   _tileManager = manager;
@@ -69,7 +67,7 @@ engine::RectTransform& LevelView::AddLayer() {
   // twice over.
   t.pivot = t.anchorMin = t.anchorMax = {0.5f, 0.5f};
   t.anchoredPosition = {0, 0};
-  auto& repo = *CoreGameContainer::ActiveLevelTileDataModelRepo();
+  auto& repo = *CoreGameServices::ActiveLevelTileDataModelRepo();
   // Every layer is made alike, so the board's size is the same whichever layer's scale it is read with.
   repo.GameXScale = t.localScale.x;
   repo.GameYScale = t.localScale.y;
@@ -88,13 +86,13 @@ engine::GameObject* LevelView::AddReserveTile() {
 }
 
 int LevelView::GetGameWidth() const {
-  const auto& repo = *CoreGameContainer::ActiveLevelTileDataModelRepo();
+  const auto& repo = *CoreGameServices::ActiveLevelTileDataModelRepo();
   const int units = ActiveLevel().levelLayersWidthRange * (Settings().tileBarXStep / 2);
   return static_cast<int>(units / LayerScale(repo.GameXScale));
 }
 
 int LevelView::GetGameHeight() const {
-  const auto& repo = *CoreGameContainer::ActiveLevelTileDataModelRepo();
+  const auto& repo = *CoreGameServices::ActiveLevelTileDataModelRepo();
   const int units = ActiveLevel().levelLayersHeightRange * (Settings().tileBarYStep / 2);
   return static_cast<int>(units / LayerScale(repo.GameYScale));
 }
@@ -121,14 +119,14 @@ void LevelView::MoveTileToPlace(engine::RectTransform& tile, const TileStateKey&
 }
 
 bool LevelView::CacheTile(TileHandler& tile) {
-  auto tileManager = CoreGameContainer::TileManager();
+  auto tileManager = CoreGameServices::TileManager();
   if (!tileManager->CacheTile({tile.GetTileGridPosition(), tile.GetTileLayerNumber()}).accepted) return false;
-  CoreGameContainer::CacheTileManager()->CacheTile(tile);
+  CoreGameServices::CacheTileManager()->CacheTile(tile);
   return true;
 }
 
 TileHandler* LevelView::FindTileHandler(const TileStateKey& key) const {
-  auto repo = CoreGameContainer::ActiveLevelTileDataModelRepo();
+  auto repo = CoreGameServices::ActiveLevelTileDataModelRepo();
   if (!repo) return nullptr;
   auto it = repo->TileHandlerCollection.find(key);
   if (it == repo->TileHandlerCollection.end()) return nullptr;
@@ -150,7 +148,7 @@ void LevelView::OnTileUsing(const TileStateKey& key, TileState from) {
   handler->GoDisable();
   handler->CheckForLuckyPlant();
   if (from == TileState::Cached)
-    if (auto cacheBar = CoreGameContainer::CacheTileManager()) cacheBar->UnCacheTile(*handler);
+    if (auto cacheBar = CoreGameServices::CacheTileManager()) cacheBar->UnCacheTile(*handler);
 }
 
 void LevelView::OnTileCaching(const TileStateKey& key, TileState from) {

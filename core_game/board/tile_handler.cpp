@@ -6,18 +6,16 @@
 #include "core_game/model/level_config.h"
 #include "core_game/model/tile_data_model_repo.h"
 #include "core_game/model/tile_repo.h"
+#include "core_game/services/core_game_services.h"
 #include "core_game/sound/sound_effects.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "core_game/tiles/tile_manager.h"
-#include "app/composition/core_game_container.h"
 #include "foundation/utils/ui_utilities.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/world.h"
 
 namespace core_game {
 namespace {
-
-using foundation::CoreGameContainer;
 
 constexpr engine::Color kCoveredTint{0.5f, 0.5f, 0.5f, 1};
 constexpr float kPressGrowth = 0.07f;
@@ -30,11 +28,11 @@ void SetColor(const engine::Ref<engine::RawImage>& image, engine::Color color) {
 }  // namespace
 
 void TileHandler::Awake() {
-  if (auto tileManager = CoreGameContainer::TileManager()) {
+  if (auto tileManager = CoreGameServices::TileManager()) {
     tileManager->AssignTile([this](const TileStateKey& key, TileType type) {
-      if (LevelView* levelView = CoreGameContainer::LevelView().Get())
+      if (LevelView* levelView = CoreGameServices::LevelView().Get())
         levelView->MoveTileToPlace(transform(), key);
-      CoreGameContainer::ActiveLevelTileDataModelRepo()->TileHandlerCollection[key] = this;
+      CoreGameServices::ActiveLevelTileDataModelRepo()->TileHandlerCollection[key] = this;
       InitForGameStart(key.position, key.layer, type);
     });
   }
@@ -46,17 +44,17 @@ void TileHandler::InitForGameStart(const TileGridPosition& position, int layer, 
   _tileGridPosition = position;
   _tileLayerNumber = layer;
   _tileType = type;
-  const auto& sprite = CoreGameContainer::ActiveLevelTileDataModelRepo()->TileSpriteCollection.at(type);
+  const auto& sprite = CoreGameServices::ActiveLevelTileDataModelRepo()->TileSpriteCollection.at(type);
   if (engine::RawImage* icon = tileIconImage.Get()) {
     icon->texture = sprite->texture;
     icon->uvRect = {0, 0, 1, 1};
     icon->SetNativeSize();
   }
-  if (auto animator = CoreGameContainer::LevelInitAnimator()) {
+  if (auto animator = CoreGameServices::LevelInitAnimator()) {
     // The intro runs beside play; the tile dies with its view.
     engine::Spawn(this, animator->Execute(&transform(), position.x, position.y, layer));
   }
-  auto tileRepo = CoreGameContainer::TileRepo();
+  auto tileRepo = CoreGameServices::TileRepo();
   if (tileRepo && tileRepo->GetReactionType(type) == TileReactionType::LuckyPLant) SetUpLuckyPlant();
   _isInitiated = true;
 }
@@ -95,7 +93,7 @@ void TileHandler::DropPress() {
 
 void TileHandler::ReScaleForGame() {
   float zoom = 1;
-  if (auto level = CoreGameContainer::ActiveLevelConfig()) zoom = level->levelZoomSize;
+  if (auto level = CoreGameServices::ActiveLevelConfig()) zoom = level->levelZoomSize;
   transform().localScale = _cachedScale * zoom;
 }
 
@@ -104,7 +102,7 @@ void TileHandler::ReScaleForBars() {
 }
 
 void TileHandler::SetUpLuckyPlant() {
-  if (auto tileManager = CoreGameContainer::TileManager())
+  if (auto tileManager = CoreGameServices::TileManager())
     _onUseTile = tileManager->OnUseTile.Subscribe([this] { UpdateLuckyPlant(); });
   _luckyPlantState = kLuckyPlantQuarters;
   ShowCoverQuarters(_luckyPlantState);
@@ -139,7 +137,7 @@ void TileHandler::CheckForLuckyPlant() {
   if (engine::RawImage* shadow = tileShadowImage.Get())
     shadow->texture = engine::World::Current().assets().Load<engine::Texture>(kShadowTexture);
   HideCover();
-  if (auto bonus = CoreGameContainer::GameBonusManager()) {
+  if (auto bonus = CoreGameServices::GameBonusManager()) {
     engine::Vec2 world = transform().position();
     bonus->CacheBonus(BonusType::LuckyPlant, 1, {world.x, world.y, 0});
   }
@@ -162,8 +160,8 @@ void TileHandler::ShowShadow() {
 engine::Task<> TileHandler::CallForClick(bool hasToWaitForPreviousMove, bool checkForGameLose,
                                          bool isSneakyCall) {
   engine::Ref<TileHandler> self(this);
-  auto tileManager = CoreGameContainer::TileManager();
-  auto repo = CoreGameContainer::ActiveLevelTileDataModelRepo();
+  auto tileManager = CoreGameServices::TileManager();
+  auto repo = CoreGameServices::ActiveLevelTileDataModelRepo();
   if (_isBeingUsed || !_isInitiated || !tileManager || !repo) co_return;
   const TileStateKey key{_tileGridPosition, _tileLayerNumber};
   const TileState state = repo->TileStateCollection.At(key).state;
@@ -179,11 +177,11 @@ engine::Task<> TileHandler::CallForClick(bool hasToWaitForPreviousMove, bool che
   _isBeingUsed = false;
   if (!tileManager->UseTile(key, isSneakyCall).accepted) co_return;
 
-  std::shared_ptr<TileBarManager> tileBarManager = CoreGameContainer::TileBarManager();
+  std::shared_ptr<TileBarManager> tileBarManager = CoreGameServices::TileBarManager();
   if (tileBarManager) co_await tileBarManager->AddToTileBar(self, hasToWaitForPreviousMove, checkForGameLose);
   // A take-back may have parked the tile while this move was still waiting on a match or its lose
   // test; a parked tile must stay tappable.
-  auto current = CoreGameContainer::ActiveLevelTileDataModelRepo();
+  auto current = CoreGameServices::ActiveLevelTileDataModelRepo();
   const bool parked = current && current->TileStateCollection.Contains(key) &&
                       current->TileStateCollection.At(key).state == TileState::Cached;
   if (self && !parked) self->GoDisable();
@@ -207,7 +205,7 @@ void TileHandler::OnPointerUp(engine::PointerEventData&) {
   // The move belongs to the board, not to this view: a matched view is destroyed before its move's
   // lose test has run, while the move must still end with the scene.
   engine::Object* owner = nullptr;
-  if (LevelView* levelView = CoreGameContainer::LevelView().Get()) owner = &levelView->gameObject();
+  if (LevelView* levelView = CoreGameServices::LevelView().Get()) owner = &levelView->gameObject();
   engine::Spawn(owner, CallForClick(false, true, false));
 }
 

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "core_game/bonus/game_bonus_view.h"
+#include "core_game/level_modes/level_mode_steps.h"
+#include "core_game/level_modes/player_recent_core_changed_data.h"
 #include "core_game/model/level_config.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
-#include "home/core_changes/player_recent_core_changed_data.h"
+#include "core_game/services/core_game_services.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/world.h"
 
@@ -40,7 +40,7 @@ void GameBonusManager::CacheBonus(BonusType type, int bonus, engine::Vec3 startP
   if (type != BonusType::Coin && type != BonusType::LuckyPlant) throw std::out_of_range("type");
   const int begin = GetBonus(type);
   const int end = begin + bonus;
-  if (GameBonusView* view = foundation::CoreGameContainer::GameBonusView().Get()) {
+  if (GameBonusView* view = CoreGameServices::GameBonusView().Get()) {
     if (type == BonusType::Coin)
       view->ShowCoinAnimation(begin, end, startPosition, kCountSeconds);
     else
@@ -50,8 +50,8 @@ void GameBonusManager::CacheBonus(BonusType type, int bonus, engine::Vec3 startP
 }
 
 void GameBonusManager::ApplyBonuses() {
-  const int m = Multiplier(foundation::CoreGameContainer::ActiveLevelConfig()->levelTag);
-  home::PlayerRecentCoreChangedData& gains = *foundation::MainContainer::PlayerRecentCoreChangedData();
+  const int m = Multiplier(CoreGameServices::ActiveLevelConfig()->levelTag);
+  PlayerRecentCoreChangedData& gains = level_mode_steps::PendingGains();
   for (const auto& [type, value] : _bonusCollection) {
     switch (type) {
       case BonusType::Coin:

@@ -8,8 +8,8 @@
 #include "core_game/model/tile_data_model_repo.h"
 #include "core_game/model/tile_reaction_type.h"
 #include "core_game/model/tile_repo.h"
+#include "core_game/services/core_game_services.h"
 #include "core_game/sound/sound_effects.h"
-#include "app/composition/core_game_container.h"
 #include "foundation/sound/sound_type.h"
 #include "foundation/utils/localization_utils.h"
 #include "foundation/utils/random.h"
@@ -18,8 +18,6 @@
 
 namespace core_game {
 namespace {
-
-using foundation::CoreGameContainer;
 
 std::string Persian(int value) {
   return foundation::LocalizationUtils::ToPersianNumbers(std::to_string(value));
@@ -112,7 +110,7 @@ void GameBonusView::DoLuckyPlantAnimation(engine::Vec3 startPos, engine::RectTra
   engine::GameObject* piece = engine::Instantiate(LoadPiece(kFlyingLuckyPlantKey), &target->gameObject());
   engine::RectTransform& t = piece->transform();
   // Born at the size of the board's tiles, it shrinks to the icon's size on the way.
-  if (auto level = CoreGameContainer::ActiveLevelConfig()) t.localScale = t.localScale * level->levelZoomSize;
+  if (auto level = CoreGameServices::ActiveLevelConfig()) t.localScale = t.localScale * level->levelZoomSize;
   t.SetPosition(startPos.xy());
   PlaySound(foundation::SoundType::Butterfly_Note1);
   engine::DOLocalMove(&t, {0, 0}, duration).SetEase(engine::Ease::InOutExpo).OnComplete([piece] {
@@ -124,8 +122,8 @@ void GameBonusView::DoLuckyPlantAnimation(engine::Vec3 startPos, engine::RectTra
 
 void GameBonusView::SetLevelLuckyPlantNumber() {
   int plants = 0;
-  auto tiles = CoreGameContainer::ActiveLevelTileDataModelRepo();
-  auto repo = CoreGameContainer::TileRepo();
+  auto tiles = CoreGameServices::ActiveLevelTileDataModelRepo();
+  auto repo = CoreGameServices::TileRepo();
   if (tiles && repo)
     for (const auto& entry : tiles->TileStateCollection)
       if (repo->GetReactionType(entry.value.type) == TileReactionType::LuckyPLant) ++plants;

@@ -5,14 +5,12 @@
 #include "core_game/board/tile_handler.h"
 #include "core_game/cache_bar/cached_tile_bar_view.h"
 #include "core_game/model/level_config.h"
-#include "app/composition/core_game_container.h"
+#include "core_game/services/core_game_services.h"
 
 namespace core_game {
 
-using foundation::CoreGameContainer;
-
 CacheTileManager::Slot CacheTileManager::FindOrCreateEmptyPosition() const {
-  const int columns = CoreGameContainer::ActiveLevelConfig()->CachedTileBarSize;
+  const int columns = CoreGameServices::ActiveLevelConfig()->CachedTileBarSize;
   int maxRow = 0;
   for (const auto& [slot, tile] : _cacheTiles) maxRow = std::max(maxRow, slot.first);
   for (int row = 0; row <= maxRow; ++row)
@@ -24,7 +22,7 @@ CacheTileManager::Slot CacheTileManager::FindOrCreateEmptyPosition() const {
 void CacheTileManager::CacheTile(TileHandler& tile) {
   const Slot slot = FindOrCreateEmptyPosition();
   _cacheTiles[slot] = &tile;
-  CachedTileBarView* bar = CoreGameContainer::CachedTileBarView().Get();
+  CachedTileBarView* bar = CoreGameServices::CachedTileBarView().Get();
   if (bar) bar->AddToTileBar(tile.transform());
   tile.ReScaleForBars();
   if (bar) bar->MoveIntoBar(tile.transform(), slot.second);

@@ -7,21 +7,21 @@
 #include "core_game/end_game/win_streak_observer.h"
 #include "core_game/end_game/yalda_observer.h"
 #include "core_game/level_modes/level_analytics.h"
+#include "core_game/level_modes/level_blockers.h"
 #include "core_game/level_modes/level_mode_steps.h"
 #include "core_game/level_modes/yalda_level_generator.h"
 #include "core_game/popups/level_exit_popup.h"
-#include "app/composition/main_container.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/hearts/heart_manager.h"
 #include "foundation/loading/loading_manager.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
-#include "live_ops/containers/live_ops_sub_container.h"
-#include "live_ops/events/event_popup_player.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/ui/button.h"
 
 namespace core_game {
 
-using foundation::MainContainer;
+using foundation::FoundationServices;
 
 void CoreGameReturnHandler::Awake() {
   if (auto* b = button.Get()) b->onClick.AddListener([this] { BackToMainMenu(); });
@@ -33,18 +33,16 @@ void CoreGameReturnHandler::BackToMainMenu() {
 
 engine::Task<> CoreGameReturnHandler::CheckForQuitBlockPopups() {
   if (IsYaldaMode()) {
-    MainContainer::EndGameNotifier()->NotifyLose<YaldaObserver>();
+    CoreGameServices::EndGameNotifier()->NotifyLose<YaldaObserver>();
     ShowLevelExitPopup(level_mode_steps::Data().YaldaLevel());
     co_return;
   }
-  auto& liveOps = *MainContainer::LiveOpsSubContainer();
-  liveOps.Init();
-  co_await liveOps.EventPopupPlayer->CheckBlockerOfLevelExit(&CoreGameReturnHandler::OnCloseAll, nullptr);
+  co_await ILevelBlockers::Get().CheckBlockerOfLevelExit(&CoreGameReturnHandler::OnCloseAll, nullptr);
 }
 
 void CoreGameReturnHandler::OnCloseAll() {
   foundation::DataManager& data = level_mode_steps::Data();
-  auto& notifier = *MainContainer::EndGameNotifier();
+  auto& notifier = *CoreGameServices::EndGameNotifier();
   if (IsYaldaMode()) {
     notifier.NotifyLose<YaldaObserver>();
     ShowLevelExitPopup(data.YaldaLevel());
@@ -56,13 +54,13 @@ void CoreGameReturnHandler::OnCloseAll() {
 }
 
 void CoreGameReturnHandler::ShowLevelExitPopup(int levelNumber) {
-  auto* popup = MainContainer::PopupManager()->ShowPopup<LevelExitPopup>("LevelExitPopup");
+  auto* popup = FoundationServices::PopupManager()->ShowPopup<LevelExitPopup>("LevelExitPopup");
   if (!popup) return;
   popup->Setup(kConfirmationText, kIconKey, [levelNumber] {
-    MainContainer::HeartManager()->DecreaseHeart(1);
+    FoundationServices::HeartManager()->DecreaseHeart(1);
     SendLevelEvent("Lvl_Leave_" + std::to_string(levelNumber));
-    engine::Spawn(
-        MainContainer::LoadingManager()->LoadSceneAsync(foundation::SceneType::MainMenu, false, 0.5f, 0.5f));
+    engine::Spawn(FoundationServices::LoadingManager()->LoadSceneAsync(foundation::SceneType::MainMenu, false,
+                                                                       0.5f, 0.5f));
   });
 }
 

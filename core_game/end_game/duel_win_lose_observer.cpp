@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/composition/main_container.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/prefs/pref_manager.h"
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/duel_event_config.h"
@@ -10,7 +10,7 @@
 namespace core_game {
 
 void DuelWinLoseObserver::OnVictoryReceived() {
-  auto liveOps = foundation::MainContainer::LiveOpsSubContainer();
+  auto liveOps = CoreGameServices::LiveOpsSubContainer();
   if (!liveOps) return;
   auto it = liveOps->EventModelCollection.find(typeid(live_ops::DuelEventConfig));
   if (it == liveOps->EventModelCollection.end()) return;

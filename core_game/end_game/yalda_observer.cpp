@@ -6,11 +6,12 @@
 #include <string>
 
 #include "foundation/clock/time_manager.h"
-#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "live_ops/events/yalda_leaderboard_config.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/nakama/nakama_storage_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -19,7 +20,7 @@ namespace core_game {
 
 std::function<engine::Task<int64_t>()>& YaldaObserver::OnlineEpochTime() {
   static std::function<engine::Task<int64_t>()> source = [] {
-    return foundation::MainContainer::TimeManager()->GetOnlineEpochTime();
+    return foundation::FoundationServices::TimeManager()->GetOnlineEpochTime();
   };
   return source;
 }
@@ -32,7 +33,7 @@ std::function<engine::Task<std::optional<int64_t>>()>& YaldaObserver::EndActiveT
 engine::Task<std::optional<int64_t>> YaldaObserver::TryToGetEndActiveTime() {
   auto config = co_await engine::World::Current().assets().LoadAsync<live_ops::YaldaLeaderboardConfig>(
       "YaldaLeaderboardConfig");
-  auto gateway = foundation::MainContainer::NakamaManager();
+  auto gateway = online::OnlineServices::NakamaManager();
   if (!gateway || !gateway->StorageManager) throw std::runtime_error("the game server is not set up");
   auto objects =
       co_await gateway->StorageManager->LoadStorageData(config->collectionName, config->storageKey, "");

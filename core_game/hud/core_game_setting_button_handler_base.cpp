@@ -1,7 +1,7 @@
 #include "core_game/hud/core_game_setting_button_handler_base.h"
 
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/raw_image.h"
@@ -12,7 +12,7 @@ namespace core_game {
 void CoreGameSettingButtonHandlerBase::Awake() {
   if (auto* b = button.Get())
     b->onClick.AddListener([this] {
-      auto& data = *foundation::MainContainer::DataManager();
+      auto& data = *foundation::FoundationServices::DataManager();
       SaveSetting(data, !LoadSetting(data));
     });
   engine::Spawn(this, Setup());
@@ -25,12 +25,13 @@ engine::Task<> CoreGameSettingButtonHandlerBase::Setup() {
   _onIcon = co_await assets.LoadAsync<engine::Texture>(OnIconKey());
   _offIcon = co_await assets.LoadAsync<engine::Texture>(OffIconKey());
   _ready = true;
-  _subscription = Changed(*foundation::MainContainer::DataManager()).Subscribe([this] { UpdatePicture(); });
+  _subscription =
+      Changed(*foundation::FoundationServices::DataManager()).Subscribe([this] { UpdatePicture(); });
   UpdatePicture();
 }
 
 void CoreGameSettingButtonHandlerBase::UpdatePicture() {
-  const bool on = LoadSetting(*foundation::MainContainer::DataManager());
+  const bool on = LoadSetting(*foundation::FoundationServices::DataManager());
   if (auto* i = icon.Get()) i->texture = on ? _onIcon : _offIcon;
   if (auto* f = frame.Get()) f->texture = on ? _onFrame : _offFrame;
 }

@@ -1,7 +1,7 @@
 #include "core_game/hud/core_game_setting_panel_handler.h"
 
-#include "app/composition/main_container.h"
 #include "foundation/popups/popup_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/async_utils.h"
 #include "platform/engine/input.h"
 #include "platform/engine/tween.h"
@@ -33,7 +33,7 @@ void CoreGameSettingPanelHandler::Start() {
 
 void CoreGameSettingPanelHandler::Update() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  if (!foundation::MainContainer::PopupManager()->CanShowPopup()) return;
+  if (!foundation::FoundationServices::PopupManager()->CanShowPopup()) return;
   engine::Spawn(this, ToggleVerticalBar(!_isOpen));
 }
 

@@ -5,9 +5,9 @@
 #include "core_game/level_modes/i_level_generator.h"
 #include "core_game/model/game_config.h"
 #include "core_game/model/level_config.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/localization_utils.h"
 #include "platform/engine/assets.h"
@@ -18,8 +18,7 @@
 
 namespace core_game {
 
-using foundation::CoreGameContainer;
-using foundation::MainContainer;
+using foundation::FoundationServices;
 
 namespace {
 
@@ -51,7 +50,7 @@ const LevelTextureKeys* CoreGameUiUpdater::TextureKeysFor(int levelTag) {
 }
 
 void CoreGameUiUpdater::Awake() {
-  MainContainer::DataManager()->Initialize();
+  FoundationServices::DataManager()->Initialize();
   ChangeLevelDataInCoreGame();
   engine::Spawn(this, ChangeUiByGameDifficulty());
   engine::Spawn(this, CheckLuckyPlantUi());
@@ -64,12 +63,11 @@ void CoreGameUiUpdater::OnDestroy() {
 }
 
 engine::Task<> CoreGameUiUpdater::WaitForLevel() {
-  co_await foundation::AsyncUtils::WaitUntil(
-      [] { return CoreGameContainer::ActiveLevelConfig() != nullptr; });
+  co_await foundation::AsyncUtils::WaitUntil([] { return CoreGameServices::ActiveLevelConfig() != nullptr; });
 }
 
 void CoreGameUiUpdater::ChangeLevelDataInCoreGame() {
-  const auto& mode = MainContainer::CurrentLevelGenerator();
+  const auto& mode = CoreGameServices::CurrentLevelGenerator();
   engine::Text* text = levelNumber.Get();
   if (!mode || !text) return;
   text->text = foundation::LocalizationUtils::ToPersianNumbers(std::to_string(mode->GetLevelNumber() + 1));
@@ -77,7 +75,7 @@ void CoreGameUiUpdater::ChangeLevelDataInCoreGame() {
 
 engine::Task<> CoreGameUiUpdater::ChangeUiByGameDifficulty() {
   co_await WaitForLevel();
-  const int tag = static_cast<int>(CoreGameContainer::ActiveLevelConfig()->levelTag);
+  const int tag = static_cast<int>(CoreGameServices::ActiveLevelConfig()->levelTag);
   const LevelTextureKeys* keys = TextureKeysFor(tag);
   if (!keys) {
     engine::Debug::LogError("CoreGameUiUpdater: no skin for level tag " + std::to_string(tag));
@@ -104,17 +102,17 @@ engine::Task<> CoreGameUiUpdater::ChangeUiByGameDifficulty() {
 
 engine::Task<> CoreGameUiUpdater::CheckLuckyPlantUi() {
   co_await WaitForLevel();
-  const int start = CoreGameContainer::GameConfig()->luckyPlantStartLevel;
-  const bool earns = CoreGameContainer::ActiveLevelConfig()->HasLuckyPlant;
-  if (MainContainer::DataManager()->PlayerScore() + 1 < start || !earns)
+  const int start = CoreGameServices::GameConfig()->luckyPlantStartLevel;
+  const bool earns = CoreGameServices::ActiveLevelConfig()->HasLuckyPlant;
+  if (FoundationServices::DataManager()->PlayerScore() + 1 < start || !earns)
     if (auto* go = luckyPlantObject.Get()) go->SetActive(false);
 }
 
 engine::Task<> CoreGameUiUpdater::CheckCoinUi() {
   co_await WaitForLevel();
-  const int start = CoreGameContainer::GameConfig()->coinStartLevel;
-  const bool earns = CoreGameContainer::ActiveLevelConfig()->HasCoin;
-  if (MainContainer::DataManager()->PlayerScore() + 1 < start || !earns)
+  const int start = CoreGameServices::GameConfig()->coinStartLevel;
+  const bool earns = CoreGameServices::ActiveLevelConfig()->HasCoin;
+  if (FoundationServices::DataManager()->PlayerScore() + 1 < start || !earns)
     if (auto* go = coinObject.Get()) go->SetActive(false);
 }
 

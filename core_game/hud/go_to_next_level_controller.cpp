@@ -1,7 +1,7 @@
 #include "core_game/hud/go_to_next_level_controller.h"
 
-#include "app/composition/main_container.h"
 #include "foundation/loading/loading_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/ui/button.h"
 
 namespace core_game {
@@ -12,8 +12,8 @@ void GoToNextLevelController::Awake() {
 
 void GoToNextLevelController::GoToNextLevel() {
   // Not owned by this object: the load replaces the scene this controller lives in.
-  engine::Spawn(foundation::MainContainer::LoadingManager()->LoadSceneAsync(foundation::SceneType::CoreGame,
-                                                                            false, 0.5f, 0.5f));
+  engine::Spawn(foundation::FoundationServices::LoadingManager()->LoadSceneAsync(
+      foundation::SceneType::CoreGame, false, 0.5f, 0.5f));
 }
 
 }  // namespace core_game

@@ -1,7 +1,7 @@
 #include "core_game/hud/level_background_generation_handler.h"
 
 #include "core_game/level_modes/i_level_generator.h"
-#include "app/composition/main_container.h"
+#include "core_game/services/core_game_services.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/world.h"
 
@@ -36,7 +36,7 @@ std::string LevelBackgroundGenerationHandler::BackgroundKeyFor(const std::string
 }
 
 engine::Task<> LevelBackgroundGenerationHandler::SetupLevelBackground() {
-  const auto& mode = foundation::MainContainer::CurrentLevelGenerator();
+  const auto& mode = CoreGameServices::CurrentLevelGenerator();
   const std::string key = BackgroundKeyFor(mode ? mode->LevelThemeKey() : std::string());
   engine::RectTransform* place = backgroundPlace.Get();
   if (!place) co_return;

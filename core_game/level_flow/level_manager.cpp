@@ -4,14 +4,14 @@
 #include <stdexcept>
 
 #include "core_game/level_modes/i_level_generator.h"
-#include "app/composition/main_container.h"
+#include "core_game/services/core_game_services.h"
 #include "platform/engine/log.h"
 
 namespace core_game {
 namespace {
 
 core_game::ILevelGenerator& CurrentMode() {
-  auto& mode = foundation::MainContainer::CurrentLevelGenerator();
+  auto& mode = CoreGameServices::CurrentLevelGenerator();
   if (!mode) throw std::logic_error("The core game is played without a level mode");
   return *mode;
 }

@@ -7,9 +7,9 @@
 #include "core_game/animation/random_animation_player.h"
 #include "core_game/board/level_view.h"
 #include "core_game/level_loading/shared_random.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/shuffle_utils.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/class_registry.h"
@@ -106,12 +106,11 @@ void LevelInitializer::QueueTilesForGenerating(const LevelConfig& level, TileDat
 }
 
 void LevelInitializer::InitializeLevel(std::shared_ptr<LevelRepo> levelRepo, int levelNumber) {
-  using foundation::CoreGameContainer;
-  auto& dataManager = *foundation::MainContainer::DataManager();
+  auto& dataManager = *foundation::FoundationServices::DataManager();
   dataManager.Initialize();
-  auto tileRepo = CoreGameContainer::TileRepo();
-  auto gameConfig = CoreGameContainer::GameConfig();
-  auto tileDataModelRepo = CoreGameContainer::ActiveLevelTileDataModelRepo();
+  auto tileRepo = CoreGameServices::TileRepo();
+  auto gameConfig = CoreGameServices::GameConfig();
+  auto tileDataModelRepo = CoreGameServices::ActiveLevelTileDataModelRepo();
   if (!tileRepo || !gameConfig || !tileDataModelRepo)
     throw std::logic_error("A level is loaded before the core-game scene has made its services");
   SharedRandom random;
@@ -119,7 +118,7 @@ void LevelInitializer::InitializeLevel(std::shared_ptr<LevelRepo> levelRepo, int
       PrepareLevel(*levelRepo, levelNumber, *tileRepo, *gameConfig, dataManager.PlayerScore(), random);
   LevelConfig& level = *prepared.level;
   // An entry of the list: the handle keeps the whole list loaded while the level is played.
-  CoreGameContainer::ActiveLevelConfig() = std::shared_ptr<LevelConfig>(levelRepo, &level);
+  CoreGameServices::ActiveLevelConfig() = std::shared_ptr<LevelConfig>(levelRepo, &level);
 
   RegisterLevelInitAnimators();
   std::shared_ptr<ILevelInitAnimator> animator =
@@ -131,9 +130,9 @@ void LevelInitializer::InitializeLevel(std::shared_ptr<LevelRepo> levelRepo, int
                               RandomAnimationPlayer::kFullName + "\" instead");
     animator = std::make_shared<RandomAnimationPlayer>();
   }
-  CoreGameContainer::LevelInitAnimator() = animator;
+  CoreGameServices::LevelInitAnimator() = animator;
 
-  LevelView* levelView = CoreGameContainer::LevelView().Get();
+  LevelView* levelView = CoreGameServices::LevelView().Get();
   if (!levelView) throw std::logic_error("A level is loaded into a scene without a board");
   for (int i = 0; i < prepared.layerCountBeforeTrim; ++i) levelView->AddLayer();
   engine::Assets& assets = engine::World::Current().assets();

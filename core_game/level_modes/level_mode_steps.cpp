@@ -1,37 +1,48 @@
 #include "core_game/level_modes/level_mode_steps.h"
 
+#include <utility>
+
 #include "core_game/level_loading/level_initializer.h"
+#include "core_game/level_modes/player_recent_core_changed_data.h"
 #include "core_game/model/level_config.h"
+#include "core_game/services/core_game_services.h"
 #include "core_game/sound/sound_effects.h"
 #include "foundation/backup/back_up_manager.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
-#include "home/core_changes/player_recent_core_changed_data.h"
-#include "home/core_changes/player_recent_core_changed_data_store.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/task.h"
 
 namespace core_game::level_mode_steps {
 
-using foundation::CoreGameContainer;
-using foundation::MainContainer;
+using foundation::FoundationServices;
 
 foundation::DataManager& Data() {
-  foundation::DataManager& data = *MainContainer::DataManager();
+  foundation::DataManager& data = *FoundationServices::DataManager();
   data.Initialize();
   return data;
 }
 
 LevelManager& Level() {
-  return *CoreGameContainer::LevelManager();
+  return *CoreGameServices::LevelManager();
 }
 
-home::PlayerRecentCoreChangedData& PendingGains() {
-  return *MainContainer::PlayerRecentCoreChangedData();
+PlayerRecentCoreChangedData& PendingGains() {
+  return *CoreGameServices::PlayerRecentCoreChangedData();
+}
+
+namespace {
+std::function<void(const PlayerRecentCoreChangedData&)>& PendingGainsStore() {
+  static std::function<void(const PlayerRecentCoreChangedData&)> save;
+  return save;
+}
+}  // namespace
+
+void SetPendingGainsStore(std::function<void(const PlayerRecentCoreChangedData&)> save) {
+  PendingGainsStore() = std::move(save);
 }
 
 void SavePendingGains() {
-  home::PlayerRecentCoreChangedDataStore::Save(PendingGains());
+  if (const auto& save = PendingGainsStore()) save(PendingGains());
 }
 
 void PlaySound(foundation::SoundType type) {
@@ -39,7 +50,7 @@ void PlaySound(foundation::SoundType type) {
 }
 
 void LoadLevel(const std::shared_ptr<LevelRepo>& repo, int levelNumber) {
-  CoreGameContainer::LevelInitializer()->InitializeLevel(repo, levelNumber);
+  CoreGameServices::LevelInitializer()->InitializeLevel(repo, levelNumber);
 }
 
 void SetGameState(LevelManager::GameFlowState state) {
@@ -47,7 +58,7 @@ void SetGameState(LevelManager::GameFlowState state) {
 }
 
 LevelTag ActiveLevelTag() {
-  return CoreGameContainer::ActiveLevelConfig()->levelTag;
+  return CoreGameServices::ActiveLevelConfig()->levelTag;
 }
 
 void BackUp() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,7 @@
 namespace foundation {
 class DataManager;
 }
-namespace home {
+namespace core_game {
 struct PlayerRecentCoreChangedData;
 }
 
@@ -18,9 +19,12 @@ namespace core_game::level_mode_steps {
 
 foundation::DataManager& Data();
 LevelManager& Level();
-home::PlayerRecentCoreChangedData& PendingGains();
+PlayerRecentCoreChangedData& PendingGains();
 // Written to the preferences store at once, so that the gains of a win outlive the process.
 void SavePendingGains();
+// How the pending gains are written: the home screen keeps them, and it lies above the core game, so the
+// composition root fills this in. Never set, saving them does nothing.
+void SetPendingGainsStore(std::function<void(const PlayerRecentCoreChangedData&)> save);
 // Started, not awaited: a sound never holds a flow.
 void PlaySound(foundation::SoundType type);
 // Loads level `levelNumber` of `repo` into the core-game scene.

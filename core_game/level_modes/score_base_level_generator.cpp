@@ -7,39 +7,36 @@
 #include "core_game/end_game/end_game_notifier.h"
 #include "core_game/end_game/win_streak_observer.h"
 #include "core_game/level_modes/level_analytics.h"
+#include "core_game/level_modes/level_blockers.h"
 #include "core_game/level_modes/level_mode_steps.h"
+#include "core_game/level_modes/player_recent_core_changed_data.h"
 #include "core_game/model/game_config.h"
 #include "core_game/popups/return_to_game_popup.h"
 #include "core_game/popups/win_popup.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
-#include "home/core_changes/player_recent_core_changed_data.h"
-#include "live_ops/containers/live_ops_sub_container.h"
-#include "live_ops/events/event_popup_player.h"
+#include "foundation/services/foundation_services.h"
 #include "online/ab_test/ab_test_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 namespace core_game {
 
-using foundation::CoreGameContainer;
-using foundation::MainContainer;
+using foundation::FoundationServices;
 using foundation::SoundType;
 using namespace level_mode_steps;
 
 namespace {
 
 std::string Cohort() {
-  return MainContainer::AbTestManager()->GetCohortName();
+  return online::OnlineServices::AbTestManager()->GetCohortName();
 }
 
-live_ops::EventPopupPlayer& EventPopups() {
-  auto& liveOps = *MainContainer::LiveOpsSubContainer();
-  liveOps.Init();
-  return *liveOps.EventPopupPlayer;
+ILevelBlockers& EventPopups() {
+  return ILevelBlockers::Get();
 }
 
 }  // namespace
@@ -52,7 +49,7 @@ int ScoreBaseLevelGenerator::GetLevelNumber() const {
 }
 
 void ScoreBaseLevelGenerator::Initialize() {
-  const GameConfig& config = *CoreGameContainer::GameConfig();
+  const GameConfig& config = *CoreGameServices::GameConfig();
   _remainedTryForReturnToGame = config.ReturnToGameNumber;
   const int n = Data().PlayerScore();
   LoadLevel(_levelRepo, n);
@@ -74,7 +71,7 @@ void ScoreBaseLevelGenerator::WinLevel() {
   const int n = data.PlayerScore();
   data.SetPlayerScore(n + 1);
   ApplyStarData(ActiveLevelTag());
-  CoreGameContainer::GameBonusManager()->ApplyBonuses();
+  CoreGameServices::GameBonusManager()->ApplyBonuses();
   SavePendingGains();
   std::weak_ptr<ScoreBaseLevelGenerator> self = weak_from_this();
   engine::Spawn(EventPopups().CheckForWinBlock([self] {
@@ -86,7 +83,7 @@ void ScoreBaseLevelGenerator::WinLevel() {
 }
 
 void ScoreBaseLevelGenerator::ApplyStarData(LevelTag tag) {
-  home::PlayerRecentCoreChangedData& gains = PendingGains();
+  PlayerRecentCoreChangedData& gains = PendingGains();
   gains.HasChanged = true;
   PlaySound(SoundType::DecorGotStar);
   int stars = 0, currency = 0;
@@ -112,7 +109,7 @@ void ScoreBaseLevelGenerator::ApplyStarData(LevelTag tag) {
 }
 
 void ScoreBaseLevelGenerator::ShowWinPopup() {
-  auto* popup = MainContainer::PopupManager()->ShowPopup<WinPopup>("WinPopup");
+  auto* popup = FoundationServices::PopupManager()->ShowPopup<WinPopup>("WinPopup");
   if (!popup) return;
   std::weak_ptr<ScoreBaseLevelGenerator> self = weak_from_this();
   auto call = [self](void (ScoreBaseLevelGenerator::*member)()) {
@@ -129,7 +126,7 @@ void ScoreBaseLevelGenerator::LoseLevel() {
   PlaySound(SoundType::LevelLose);
   const int n = Data().PlayerScore();
   if (_remainedTryForReturnToGame <= 0) {
-    MainContainer::PopupManager()->ShowPopup("LosePopup");
+    FoundationServices::PopupManager()->ShowPopup("LosePopup");
     Level().OnGameFinished.Invoke();
     SendLevelEvent("Lvl_Lose_" + std::to_string(n));
     BackUp();
@@ -140,7 +137,7 @@ void ScoreBaseLevelGenerator::LoseLevel() {
 }
 
 void ScoreBaseLevelGenerator::ShowReturnToGamePopup() {
-  auto* popup = MainContainer::PopupManager()->ShowPopup<ReturnToGamePopup>("ReturnToGamePopup");
+  auto* popup = FoundationServices::PopupManager()->ShowPopup<ReturnToGamePopup>("ReturnToGamePopup");
   if (!popup) return;
   std::weak_ptr<ScoreBaseLevelGenerator> self = weak_from_this();
   auto call = [self](void (ScoreBaseLevelGenerator::*member)()) {
@@ -156,7 +153,7 @@ void ScoreBaseLevelGenerator::ShowReturnToGamePopup() {
 void ScoreBaseLevelGenerator::OnLoseCheck() {
   std::weak_ptr<ScoreBaseLevelGenerator> self = weak_from_this();
   engine::Spawn(EventPopups().CheckForLoseBlock(
-      [] { MainContainer::PopupManager()->ShowPopup("LosePopup"); },
+      [] { FoundationServices::PopupManager()->ShowPopup("LosePopup"); },
       // Back into the level from a blocker: the offer again, without using one up.
       [self] {
         if (auto mode = self.lock()) mode->ShowReturnToGamePopup();
@@ -176,7 +173,7 @@ void ScoreBaseLevelGenerator::OnAdvComplete() {
 }
 
 void ScoreBaseLevelGenerator::WinNotify() {
-  auto& notifier = *MainContainer::EndGameNotifier();
+  auto& notifier = *CoreGameServices::EndGameNotifier();
   notifier.NotifyWin<WinStreakObserver>();
   notifier.NotifyWin<DuelWinLoseObserver>();
 }

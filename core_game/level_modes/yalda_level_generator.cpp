@@ -7,14 +7,14 @@
 #include "core_game/end_game/yalda_observer.h"
 #include "core_game/level_modes/level_analytics.h"
 #include "core_game/level_modes/level_mode_steps.h"
+#include "core_game/level_modes/player_recent_core_changed_data.h"
 #include "core_game/model/game_config.h"
 #include "core_game/popups/return_to_game_popup.h"
 #include "core_game/popups/win_popup.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
-#include "home/core_changes/player_recent_core_changed_data.h"
+#include "foundation/services/foundation_services.h"
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/yalda_event_config.h"
 #include "platform/engine/assets.h"
@@ -22,8 +22,7 @@
 
 namespace core_game {
 
-using foundation::CoreGameContainer;
-using foundation::MainContainer;
+using foundation::FoundationServices;
 using foundation::SoundType;
 using namespace level_mode_steps;
 
@@ -40,7 +39,7 @@ auto Bind(std::weak_ptr<Mode> self, void (Mode::*member)()) {
 
 YaldaLevelGenerator::YaldaLevelGenerator()
     : _levelRepo(engine::World::Current().assets().Load<LevelRepo>("YaldaLevelRepo")) {
-  auto& events = MainContainer::LiveOpsSubContainer()->EventModelCollection;
+  auto& events = CoreGameServices::LiveOpsSubContainer()->EventModelCollection;
   auto it = events.find(typeid(live_ops::YaldaEventConfig));
   if (it != events.end())
     _yaldaEventConfig = std::dynamic_pointer_cast<live_ops::YaldaEventConfig>(it->second.config);
@@ -53,7 +52,7 @@ int YaldaLevelGenerator::GetLevelNumber() const {
 }
 
 void YaldaLevelGenerator::Initialize() {
-  const GameConfig& config = *CoreGameContainer::GameConfig();
+  const GameConfig& config = *CoreGameServices::GameConfig();
   _remainedTryForReturnToGame = config.ReturnToGameNumber;
   LoadLevel(_levelRepo, Data().YaldaLevel());
   SetGameState(LevelManager::GameFlowState::Playing);
@@ -69,9 +68,9 @@ void YaldaLevelGenerator::WinLevel() {
   const int currency = data.YaldaCurrency();
   data.SetYaldaLevel(level + 1);
   ApplyYaldaCurrency(ActiveLevelTag(), currency);
-  CoreGameContainer::GameBonusManager()->ApplyBonuses();
+  CoreGameServices::GameBonusManager()->ApplyBonuses();
   SavePendingGains();
-  if (auto* popup = MainContainer::PopupManager()->ShowPopup<WinPopup>("WinPopup")) {
+  if (auto* popup = FoundationServices::PopupManager()->ShowPopup<WinPopup>("WinPopup")) {
     std::weak_ptr<YaldaLevelGenerator> self = weak_from_this();
     popup->Setup(Bind(self, &YaldaLevelGenerator::WinNotify), Bind(self, &YaldaLevelGenerator::AdClickEvent),
                  Bind(self, &YaldaLevelGenerator::AdRewardedEvent));
@@ -108,7 +107,7 @@ void YaldaLevelGenerator::LoseLevel() {
   SetGameState(LevelManager::GameFlowState::Lost);
   PlaySound(SoundType::LevelLose);
   if (_remainedTryForReturnToGame <= 0) {
-    MainContainer::PopupManager()->ShowPopup("LosePopup");
+    FoundationServices::PopupManager()->ShowPopup("LosePopup");
     BackUp();
     return;
   }
@@ -117,7 +116,7 @@ void YaldaLevelGenerator::LoseLevel() {
 }
 
 void YaldaLevelGenerator::ShowReturnToGamePopup() {
-  auto* popup = MainContainer::PopupManager()->ShowPopup<ReturnToGamePopup>("ReturnToGamePopup");
+  auto* popup = FoundationServices::PopupManager()->ShowPopup<ReturnToGamePopup>("ReturnToGamePopup");
   if (!popup) return;
   std::weak_ptr<YaldaLevelGenerator> self = weak_from_this();
   popup->Setup(Bind(self, &YaldaLevelGenerator::OnLoseCheck), Bind(self, &YaldaLevelGenerator::OnAddPass),
@@ -126,12 +125,12 @@ void YaldaLevelGenerator::ShowReturnToGamePopup() {
 }
 
 void YaldaLevelGenerator::OnLoseCheck() {
-  MainContainer::PopupManager()->ShowPopup("LosePopup");
+  FoundationServices::PopupManager()->ShowPopup("LosePopup");
 }
 
 void YaldaLevelGenerator::WinNotify() {
   SendLevelEvent("yld_Lvl_Win_" + std::to_string(Data().YaldaLevel()));
-  MainContainer::EndGameNotifier()->NotifyWin<YaldaObserver>();
+  CoreGameServices::EndGameNotifier()->NotifyWin<YaldaObserver>();
 }
 
 void YaldaLevelGenerator::AdClickEvent() {
@@ -159,8 +158,7 @@ void YaldaLevelGenerator::OnAdvComplete() {
 namespace core_game {
 
 bool IsYaldaMode() {
-  return dynamic_cast<YaldaLevelGenerator*>(foundation::MainContainer::CurrentLevelGenerator().get()) !=
-         nullptr;
+  return dynamic_cast<YaldaLevelGenerator*>(CoreGameServices::CurrentLevelGenerator().get()) != nullptr;
 }
 
 }  // namespace core_game

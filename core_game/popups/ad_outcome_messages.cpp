@@ -1,13 +1,13 @@
 #include "core_game/popups/ad_outcome_messages.h"
 
-#include "app/composition/main_container.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/text_popup.h"
+#include "foundation/services/foundation_services.h"
 
 namespace core_game {
 
 void ShowAdMessageOver(engine::GameObject& popup, const std::string& text) {
-  auto& popups = *foundation::MainContainer::PopupManager();
+  auto& popups = *foundation::FoundationServices::PopupManager();
   popups.HideActivePopup(&popup);
   auto* message = popups.ShowPopup<foundation::TextPopup>("TextPopup");
   if (!message) return;
@@ -15,7 +15,7 @@ void ShowAdMessageOver(engine::GameObject& popup, const std::string& text) {
   message->ChangeText(text);
   message->OnClose = [ref = engine::Ref<engine::GameObject>(&popup)] {
     if (engine::GameObject* alive = ref.Get())
-      foundation::MainContainer::PopupManager()->UnhideLastPopup(alive);
+      foundation::FoundationServices::PopupManager()->UnhideLastPopup(alive);
   };
 }
 

@@ -5,22 +5,22 @@
 #include "core_game/end_game/yalda_observer.h"
 #include "core_game/level_flow/level_manager.h"
 #include "core_game/level_modes/yalda_level_generator.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/hearts/heart_manager.h"
 #include "foundation/loading/loading_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/input.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/button.h"
 
 namespace core_game {
 
-using foundation::MainContainer;
+using foundation::FoundationServices;
 
 // Created with the request: the heart goes at once, whether or not the player ever sees the popup.
 void LosePopup::Awake() {
-  MainContainer::HeartManager()->DecreaseHeart(1);
-  if (auto level = foundation::CoreGameContainer::LevelManager()) level->OnLevelLose.Invoke();
+  FoundationServices::HeartManager()->DecreaseHeart(1);
+  if (auto level = CoreGameServices::LevelManager()) level->OnLevelLose.Invoke();
   if (auto* b = returnButton.Get()) b->onClick.AddListener([this] { GoToMenu(); });
   if (auto* b = backGroundReturnButton.Get()) b->onClick.AddListener([this] { GoToMenu(); });
 }
@@ -75,13 +75,13 @@ engine::Task<> LosePopup::PlayBrokenHeart() {
 void LosePopup::GoToMenu() {
   if (_hasLeft) return;
   _hasLeft = true;
-  auto& notifier = *MainContainer::EndGameNotifier();
+  auto& notifier = *CoreGameServices::EndGameNotifier();
   if (IsYaldaMode())
     notifier.NotifyLose<YaldaObserver>();
   else
     notifier.NotifyLose<WinStreakObserver>();
-  engine::Spawn(
-      MainContainer::LoadingManager()->LoadSceneAsync(foundation::SceneType::MainMenu, false, 0.5f, 0.5f));
+  engine::Spawn(FoundationServices::LoadingManager()->LoadSceneAsync(foundation::SceneType::MainMenu, false,
+                                                                     0.5f, 0.5f));
 }
 
 }  // namespace core_game

@@ -4,10 +4,10 @@
 
 #include "core_game/level_modes/level_mode_steps.h"
 #include "core_game/powerups/powerup_purchase_config.h"
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/localization_utils.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/input.h"
@@ -19,9 +19,10 @@
 #include "platform/engine/world.h"
 
 namespace core_game {
+
+using foundation::FoundationServices;
 namespace {
 
-using foundation::MainContainer;
 using level_mode_steps::Data;
 
 std::string PersianNumber(int value) {
@@ -122,9 +123,10 @@ void PowerupPurchasePopup::Purchase() {
 void PowerupPurchasePopup::OpenShop() {
   if (!_hasOffer || !Act()) return;
   foundation::PrefManager::SaveString("Shop_Entrnace_Type", kShopEntranceType);
-  if (auto* shop = MainContainer::PopupManager()->ShowPopup("ShopPopup")) {
+  if (auto* shop = FoundationServices::PopupManager()->ShowPopup("ShopPopup")) {
     shop->OnClose = [type = _type, onPurchaseSuccess = _onPurchaseSuccess] {
-      auto* again = MainContainer::PopupManager()->ShowPopup<PowerupPurchasePopup>("PowerupPurchasePopup");
+      auto* again =
+          FoundationServices::PopupManager()->ShowPopup<PowerupPurchasePopup>("PowerupPurchasePopup");
       if (!again) return;
       again->Setup(onPurchaseSuccess);
       again->ShowPowerupPurchaseOffer(type);

@@ -8,11 +8,11 @@
 #include "core_game/model/game_config.h"
 #include "core_game/popups/ad_outcome_messages.h"
 #include "core_game/powerups/powerup_manager.h"
+#include "core_game/services/core_game_services.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/localization_utils.h"
 #include "online/ads/adv_player.h"
 #include "platform/engine/input.h"
@@ -21,14 +21,14 @@
 
 namespace core_game {
 
-using foundation::CoreGameContainer;
-using foundation::MainContainer;
+using foundation::FoundationServices;
+
 using level_mode_steps::Data;
 
 namespace {
 
 int ReturnToGameCost() {
-  return CoreGameContainer::GameConfig()->ReturnToGameCost;
+  return CoreGameServices::GameConfig()->ReturnToGameCost;
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void ReturnToGamePopup::Awake() {
   for (auto& close : closeButtons)
     if (auto* b = close.Get()) b->onClick.AddListener([this] { Refuse(); });
 
-  const bool videoLeft = CoreGameContainer::LevelManager()->CachedNumberOfRevives > 0;
+  const bool videoLeft = CoreGameServices::LevelManager()->CachedNumberOfRevives > 0;
   if (auto* b = adButton.Get()) {
     b->gameObject().SetActive(videoLeft);
     if (videoLeft) {
@@ -104,12 +104,12 @@ void ReturnToGamePopup::PurchaseRevive() {
 void ReturnToGamePopup::OpenShop() {
   if (!CanAct()) return;
   _hasActed = true;
-  auto& popups = *MainContainer::PopupManager();
+  auto& popups = *FoundationServices::PopupManager();
   if (auto* shop = popups.ShowPopup("ShopPopup")) {
     // The offer comes back after the shop with the same callbacks; it is not a further offer.
     shop->OnClose = [onLoseCheck = _onLoseCheck, onAdPass = _onAdPass, onDoPurchaseCheck = _onDoPurchaseCheck,
                      onAdvComplete = _onAdvComplete] {
-      if (auto* again = MainContainer::PopupManager()->ShowPopup<ReturnToGamePopup>("ReturnToGamePopup"))
+      if (auto* again = FoundationServices::PopupManager()->ShowPopup<ReturnToGamePopup>("ReturnToGamePopup"))
         again->Setup(onLoseCheck, onAdPass, onDoPurchaseCheck, onAdvComplete);
     };
   }
@@ -141,7 +141,7 @@ void ReturnToGamePopup::OnAdvComplete() {
   ReturnToGame();
   Close();
   if (_onAdvComplete) _onAdvComplete();
-  auto& level = *CoreGameContainer::LevelManager();
+  auto& level = *CoreGameServices::LevelManager();
   if (level.CachedNumberOfRevives > 0) --level.CachedNumberOfRevives;
   _isTryToPlayAd = false;
 }
@@ -153,8 +153,8 @@ void ReturnToGamePopup::OnAdvFailed(const char* text) {
 }
 
 void ReturnToGamePopup::ReturnToGame() {
-  auto bar = CoreGameContainer::TileBarManager();
-  auto powerups = CoreGameContainer::PowerupManager();
+  auto bar = CoreGameServices::TileBarManager();
+  auto powerups = CoreGameServices::PowerupManager();
   for (int i = 0; i < 3 && bar; ++i) {
     engine::Ref<TileHandler> tile = bar->RemoveLastTileOutOfBar();
     TileHandler* handler = tile.Get();

@@ -2,12 +2,13 @@
 
 #include "core_game/level_modes/i_level_generator.h"
 #include "core_game/level_modes/level_mode_steps.h"
+#include "core_game/level_modes/player_recent_core_changed_data.h"
 #include "core_game/popups/ad_outcome_messages.h"
+#include "core_game/services/core_game_services.h"
 #include "core_game/sound/sound_effects.h"
-#include "app/composition/main_container.h"
 #include "foundation/loading/loading_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/sound/sound_manager.h"
-#include "home/core_changes/player_recent_core_changed_data.h"
 #include "online/ads/adv_player.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
@@ -18,7 +19,7 @@
 
 namespace core_game {
 
-using foundation::MainContainer;
+using foundation::FoundationServices;
 
 void WinPopup::Setup(std::function<void()> onWinNotify, std::function<void()> onAdClickEvent,
                      std::function<void()> onAdRewardedEvent) {
@@ -49,7 +50,7 @@ void WinPopup::Awake() {
 }
 
 void WinPopup::ApplyTheme() {
-  auto& mode = MainContainer::CurrentLevelGenerator();
+  auto& mode = CoreGameServices::CurrentLevelGenerator();
   if (!mode || !rewardImage) return;
   auto it = _winThemeModelCollection.find(mode->LevelThemeKey());
   if (it == _winThemeModelCollection.end()) return;
@@ -64,7 +65,7 @@ void WinPopup::ApplyTheme() {
 // On screen: the sound, the buttons' entrance and the pictures' animations.
 void WinPopup::Start() {
   BasePopupController::Start();
-  if (auto& sound = MainContainer::SoundManager()) sound->StopMusic();
+  if (auto& sound = FoundationServices::SoundManager()) sound->StopMusic();
   level_mode_steps::PlaySound(foundation::SoundType::LevelWin);
   for (engine::Component* c : {static_cast<engine::Component*>(returnToMenuButton.Get()),
                                static_cast<engine::Component*>(adRewardReturnToMenuButton.Get())}) {
@@ -122,8 +123,8 @@ void WinPopup::LoadMainMenu() {
   if (_hasLeft) return;
   _hasLeft = true;
   if (_onWinNotify) _onWinNotify();
-  engine::Spawn(
-      MainContainer::LoadingManager()->LoadSceneAsync(foundation::SceneType::MainMenu, false, 0.5f, 0.5f));
+  engine::Spawn(FoundationServices::LoadingManager()->LoadSceneAsync(foundation::SceneType::MainMenu, false,
+                                                                     0.5f, 0.5f));
 }
 
 void WinPopup::PlayRewardedVideo() {
@@ -149,7 +150,7 @@ void WinPopup::OnAdvRewarded() {
   // A video that ends after the player has left pays nothing: the win has been handed over.
   if (!_hasLeft) {
     if (_onAdRewardedEvent) _onAdRewardedEvent();
-    home::PlayerRecentCoreChangedData& gains = level_mode_steps::PendingGains();
+    PlayerRecentCoreChangedData& gains = level_mode_steps::PendingGains();
     gains.Coin += kAdRewardCoins;
     gains.HasChanged = true;
     level_mode_steps::SavePendingGains();

@@ -1,18 +1,18 @@
 #include "core_game/powerups/plus_one_view.h"
 
 #include "core_game/model/level_config.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/clock/time_manager.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/timers/timer_manager.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/text.h"
 
 namespace core_game {
-namespace {
 
-using foundation::MainContainer;
+using foundation::FoundationServices;
+namespace {
 
 void SetScale(engine::RectTransform* t, float scale) {
   if (t) t->localScale = {scale, scale, scale};
@@ -21,15 +21,15 @@ void SetScale(engine::RectTransform* t, float scale) {
 }  // namespace
 
 void PlusOneView::ShowUnlimitedState(engine::RectTransform& plusOne) {
-  foundation::DataManager& data = *MainContainer::DataManager();
+  foundation::DataManager& data = *FoundationServices::DataManager();
   const int64_t end = data.UnlimitedPlusOneTime();
   if (end <= 0) {
     _hasUnlimitedPlusOne = false;
     return;
   }
-  _hasUnlimitedPlusOne = MainContainer::TimeManager()->GetEpochTime() < end;
+  _hasUnlimitedPlusOne = FoundationServices::TimeManager()->GetEpochTime() < end;
   if (_hasUnlimitedPlusOne) {
-    foundation::TimerManager& timers = *MainContainer::TimerManager();
+    foundation::TimerManager& timers = *FoundationServices::TimerManager();
     timers.RemoveTimer(kUnlimitedPlusOneTimer);
     engine::Ref<PlusOneView> self = this;
     engine::Ref<engine::RectTransform> button = &plusOne;
@@ -63,8 +63,7 @@ void PlusOneView::ShowNormalState(engine::RectTransform& plusOne) {
   engine::RectTransform* countDown = timerText.Get() ? &timerText.Get()->transform() : nullptr;
   SetScale(badge, 0);
   SetScale(countDown, 0);
-  if (auto level = foundation::CoreGameContainer::ActiveLevelConfig())
-    level->TileBarSize = kNormalTileBarSize;
+  if (auto level = CoreGameServices::ActiveLevelConfig()) level->TileBarSize = kNormalTileBarSize;
   if (badge) engine::DOScale(badge, 0.0f, 0.5f).SetEase(engine::Ease::InBack);
   if (countDown) engine::DOScale(countDown, 0.0f, 0.5f).SetEase(engine::Ease::InBack);
   engine::DOScale(&plusOne, 1.0f, 1.0f).SetEase(engine::Ease::InBack);
@@ -79,7 +78,7 @@ void PlusOneView::StopBadgeTweens() {
 void PlusOneView::OnDestroy() {
   // A pending window end must never act on a view that is gone.
   if (_ownsTimer)
-    if (auto timers = MainContainer::TimerManager()) timers->RemoveTimer(kUnlimitedPlusOneTimer);
+    if (auto timers = FoundationServices::TimerManager()) timers->RemoveTimer(kUnlimitedPlusOneTimer);
   PersianDigitalTimerView::OnDestroy();
 }
 

@@ -11,16 +11,16 @@
 #include "core_game/powerups/plus_one_view.h"
 #include "core_game/powerups/powerup_manager.h"
 #include "core_game/powerups/powerup_previewer_config.h"
+#include "core_game/services/core_game_services.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "foundation/clock/time_manager.h"
 #include "foundation/conditional_actions/condition_configs.h"
 #include "foundation/conditional_actions/conditional_action_manager.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/preview_popup.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/localization_utils.h"
 #include "platform/engine/assets.h"
@@ -33,10 +33,10 @@
 #include "platform/engine/world.h"
 
 namespace core_game {
+
+using foundation::FoundationServices;
 namespace {
 
-using foundation::CoreGameContainer;
-using foundation::MainContainer;
 using level_mode_steps::Data;
 
 void ShowCount(const engine::Ref<engine::Text>& label, int count) {
@@ -45,7 +45,7 @@ void ShowCount(const engine::Ref<engine::Text>& label, int count) {
 }
 
 void SetTileBarSize(int size) {
-  if (auto level = CoreGameContainer::ActiveLevelConfig()) level->TileBarSize = size;
+  if (auto level = CoreGameServices::ActiveLevelConfig()) level->TileBarSize = size;
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ void PowerUpHandler::CheckPowerupsAvailability() {
 
   const int level = data.PlayerScore() + 1;
   GameConfig defaults;
-  const GameConfig& config = CoreGameContainer::GameConfig() ? *CoreGameContainer::GameConfig() : defaults;
+  const GameConfig& config = CoreGameServices::GameConfig() ? *CoreGameServices::GameConfig() : defaults;
   CheckAvailability(PowerupType::CacheFromBarPowerup, config.cacheFromBarPowerupStartLevel, level,
                     _hasPassedCacheFromBarCondition, cacheFromBarRawImage, cacheFromBarNumberText);
   CheckAvailability(PowerupType::CacheFromGamePowerup, config.cacheFromGamePowerupStartLevel, level,
@@ -143,7 +143,7 @@ void PowerUpHandler::PreviewAtStartLevel(PowerupType type) {
                             std::string(foundation::EnumUtils<PowerupType>::NameOf(type)));
     return;
   }
-  auto conditions = MainContainer::ConditionalActionManager();
+  auto conditions = FoundationServices::ConditionalActionManager();
   if (!conditions) return;
   PowerupPreviewerModel& preview = _powerupPreviewerConfig->PowerupPreviewrModels.at(type);
   // The model is shared by every level that loads the configuration, so the action must never reach
@@ -160,7 +160,7 @@ void PowerUpHandler::PreviewAtStartLevel(PowerupType type) {
 }
 
 void PowerUpHandler::ConfigPowerupPreview(const PowerupPreviewerModel& model) {
-  auto* popup = MainContainer::PopupManager()->ShowPopup<foundation::PreviewPopup>("PreviewPopup");
+  auto* popup = FoundationServices::PopupManager()->ShowPopup<foundation::PreviewPopup>("PreviewPopup");
   if (!popup) return;
   popup->ChangeTitle(model.titleText);
   popup->ChangeSubTitle(model.subTitleText);
@@ -202,7 +202,7 @@ bool PowerUpHandler::CanPress(bool unlocked) const {
 }
 
 void PowerUpHandler::OfferPurchase(PowerupType type, std::function<void()> refresher) {
-  auto* popup = MainContainer::PopupManager()->ShowPopup<PowerupPurchasePopup>("PowerupPurchasePopup");
+  auto* popup = FoundationServices::PopupManager()->ShowPopup<PowerupPurchasePopup>("PowerupPurchasePopup");
   if (!popup) return;
   popup->Setup(std::move(refresher));
   popup->ShowPowerupPurchaseOffer(type);
@@ -217,9 +217,9 @@ void PowerUpHandler::CallLastTileCache() {
     });
     return;
   }
-  auto bar = CoreGameContainer::TileBarManager();
-  auto powerups = CoreGameContainer::PowerupManager();
-  auto level = CoreGameContainer::ActiveLevelConfig();
+  auto bar = CoreGameServices::TileBarManager();
+  auto powerups = CoreGameServices::PowerupManager();
+  auto level = CoreGameServices::ActiveLevelConfig();
   if (!bar || !powerups || !level) return;
   _isDoingCacheFromBarPowerup = true;
   for (int i = 0; i < level->CacheFromBarSize; ++i) {
@@ -245,8 +245,8 @@ engine::Task<> PowerUpHandler::CallGameCache() {
     });
     co_return;
   }
-  auto powerups = CoreGameContainer::PowerupManager();
-  auto level = CoreGameContainer::ActiveLevelConfig();
+  auto powerups = CoreGameServices::PowerupManager();
+  auto level = CoreGameServices::ActiveLevelConfig();
   if (!powerups || !level) co_return;
   _isDoingCacheFromGamePowerup = true;
   bool movedAny = false;
@@ -268,7 +268,7 @@ engine::Task<> PowerUpHandler::DoMagnetPowerup() {
     });
     co_return;
   }
-  auto powerups = CoreGameContainer::PowerupManager();
+  auto powerups = CoreGameServices::PowerupManager();
   if (!powerups) co_return;
   _isDoingMagnetPowerup = true;
   const int drawn = co_await powerups->DoMagnetPowerUp();
@@ -279,7 +279,7 @@ engine::Task<> PowerUpHandler::DoMagnetPowerup() {
 }
 
 bool PowerUpHandler::IsUnlimitedPlusOneOpen() const {
-  auto clock = MainContainer::TimeManager();
+  auto clock = FoundationServices::TimeManager();
   return clock && clock->GetEpochTime() < Data().UnlimitedPlusOneTime();
 }
 

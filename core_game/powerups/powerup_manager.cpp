@@ -13,9 +13,9 @@
 #include "core_game/level_modes/level_mode_steps.h"
 #include "core_game/model/level_config.h"
 #include "core_game/model/tile_data_model_repo.h"
+#include "core_game/services/core_game_services.h"
 #include "core_game/sound/sound_effects.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
-#include "app/composition/core_game_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/utils/dotween_utils.h"
 #include "foundation/utils/random.h"
@@ -23,14 +23,12 @@
 namespace core_game {
 namespace {
 
-using foundation::CoreGameContainer;
-
 std::string Progress() {
   return std::to_string(level_mode_steps::Data().PlayerScore());
 }
 
 TileHandler* View(const TileStateKey& key) {
-  LevelView* board = CoreGameContainer::LevelView().Get();
+  LevelView* board = CoreGameServices::LevelView().Get();
   return board ? board->FindTileHandler(key) : nullptr;
 }
 
@@ -69,7 +67,7 @@ std::optional<TileType> RandomTypeInPlay(const TileStateTable& table) {
 void PowerupManager::CacheLastTileFromBarPowerup(TileHandler& tile) {
   level_mode_steps::PlaySound(foundation::SoundType::PowerUpUse);
   SendLevelEvent("P_Reverse_Used_" + Progress());
-  if (LevelView* board = CoreGameContainer::LevelView().Get()) board->CacheTile(tile);
+  if (LevelView* board = CoreGameServices::LevelView().Get()) board->CacheTile(tile);
 }
 
 engine::Task<bool> PowerupManager::CacheTileFromGame() {
@@ -82,9 +80,9 @@ engine::Task<bool> PowerupManager::CacheTileFromGame() {
   co_await SoundEffects::Play(foundation::SoundType::PowerUpUse);
   SendLevelEvent("P_Hook_Used_" + progress);
 
-  auto repo = CoreGameContainer::ActiveLevelTileDataModelRepo();
-  auto cacheBar = CoreGameContainer::CacheTileManager();
-  LevelView* board = CoreGameContainer::LevelView().Get();
+  auto repo = CoreGameServices::ActiveLevelTileDataModelRepo();
+  auto cacheBar = CoreGameServices::CacheTileManager();
+  LevelView* board = CoreGameServices::LevelView().Get();
   if (!repo || !cacheBar || !board) co_return false;
   const std::optional<TileStateKey> key = ChooseHookedTile(repo->TileStateCollection);
   if (!key) co_return false;
@@ -100,9 +98,9 @@ engine::Task<int> PowerupManager::DoMagnetPowerUp() {
   co_await SoundEffects::Play(foundation::SoundType::PowerUpUse);
   SendLevelEvent("P_Magnet_Used_" + progress);
 
-  auto repo = CoreGameContainer::ActiveLevelTileDataModelRepo();
-  auto bar = CoreGameContainer::TileBarManager();
-  auto level = CoreGameContainer::ActiveLevelConfig();
+  auto repo = CoreGameServices::ActiveLevelTileDataModelRepo();
+  auto bar = CoreGameServices::TileBarManager();
+  auto level = CoreGameServices::ActiveLevelConfig();
   if (!repo || !bar || !level) co_return 0;
   std::optional<TileType> target = bar->GetLastTileType();
   int remaining = level->TileMatchCount - bar->GetLastTileTypeMemberNumber();

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/composition/main_container.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/utils/enum_utils.h"
 #include "platform/engine/log.h"
@@ -12,7 +12,7 @@
 namespace core_game {
 
 engine::Task<> SoundEffects::Play(foundation::SoundType type) {
-  std::shared_ptr<foundation::SoundManager> soundManager = foundation::MainContainer::SoundManager();
+  std::shared_ptr<foundation::SoundManager> soundManager = foundation::FoundationServices::SoundManager();
   if (!soundManager) co_return;
   try {
     co_await soundManager->PlaySfx(type);

@@ -11,13 +11,13 @@
 #include "core_game/model/game_config.h"
 #include "core_game/model/level_config.h"
 #include "core_game/model/tile_repo.h"
+#include "core_game/services/core_game_services.h"
 #include "core_game/sound/sound_effects.h"
 #include "core_game/tile_bar/tile_bar_view.h"
 #include "core_game/tiles/tile_manager.h"
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
 #include "foundation/effects/visual_effect_manager.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/sound/sound_type.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/dotween_utils.h"
@@ -28,10 +28,8 @@
 namespace core_game {
 namespace {
 
-using foundation::CoreGameContainer;
-
 int TileMatchCount() {
-  return CoreGameContainer::ActiveLevelConfig()->TileMatchCount;
+  return CoreGameServices::ActiveLevelConfig()->TileMatchCount;
 }
 
 // Counts a match as under way for as long as it lives, however it ends (finished, refused, failed or
@@ -66,7 +64,7 @@ engine::Task<> TileBarManager::RearangeBarForNewTile(engine::Ref<TileHandler> ti
   auto keepAlive = weak_from_this().lock();
   TileHandler* view = tile.Get();
   if (!view) co_return;
-  if (TileBarView* bar = CoreGameContainer::TileBarView().Get()) bar->AddToTileBar(view->transform());
+  if (TileBarView* bar = CoreGameServices::TileBarView().Get()) bar->AddToTileBar(view->transform());
   view->ReScaleForBars();
   const TileType type = view->GetTileType();
   if (_tileBarCollection.ContainsKey(type))
@@ -83,11 +81,11 @@ engine::Task<> TileBarManager::RearangeBarForNewTile(engine::Ref<TileHandler> ti
   // a reference to the manager.
   std::function<bool()> noMatchUnderWay = [this, keepAlive] { return !IsMatching(); };
   co_await foundation::AsyncUtils::WaitUntil(std::move(noMatchUnderWay));
-  if (auto checker = CoreGameContainer::GameStateChecker()) checker->CheckForGameLose();
+  if (auto checker = CoreGameServices::GameStateChecker()) checker->CheckForGameLose();
 }
 
 void TileBarManager::SyncAllTilesWithNewLocation() {
-  TileBarView* bar = CoreGameContainer::TileBarView().Get();
+  TileBarView* bar = CoreGameServices::TileBarView().Get();
   if (!bar) return;
   int slot = 0;
   for (const auto& ref : GetTilesInSlotOrder())
@@ -119,7 +117,7 @@ engine::Task<> TileBarManager::DoMatch(std::shared_ptr<Group> group) {
   const TileHandler* first = group->empty() ? nullptr : group->front().Get();
   if (!first) co_return;
   const TileType type = first->GetTileType();
-  const TileReactionType reaction = CoreGameContainer::TileRepo()->GetReactionType(type);
+  const TileReactionType reaction = CoreGameServices::TileRepo()->GetReactionType(type);
 
   co_await foundation::AsyncUtils::WaitForSecondsAsync(kMatchPauseSeconds);
   // A tile of this type that landed during the pause started a second match of the same group; the
@@ -137,16 +135,16 @@ engine::Task<> TileBarManager::DoMatch(std::shared_ptr<Group> group) {
     engine::Spawn(&view->gameObject(), DoMatchTileEffect(reaction, tile));
   }
   if (reaction == TileReactionType::Coin) {
-    auto bonus = CoreGameContainer::GameBonusManager();
-    TileBarView* bar = CoreGameContainer::TileBarView().Get();
+    auto bonus = CoreGameServices::GameBonusManager();
+    TileBarView* bar = CoreGameServices::TileBarView().Get();
     if (bonus && bar && bar->GetTileBarRect()) {
       const engine::Vec2 at = bar->GetTileBarRect()->position();
-      bonus->CacheBonus(BonusType::Coin, CoreGameContainer::GameConfig()->CoinWorth,
+      bonus->CacheBonus(BonusType::Coin, CoreGameServices::GameConfig()->CoinWorth,
                         {at.x - 200, at.y + 250, 0});
     }
   }
   SyncAllTilesWithNewLocation();
-  if (auto checker = CoreGameContainer::GameStateChecker()) checker->CheckForWinGame();
+  if (auto checker = CoreGameServices::GameStateChecker()) checker->CheckForWinGame();
 }
 
 engine::Task<> TileBarManager::DoMatchTileEffect(TileReactionType reaction, engine::Ref<TileHandler> tile) {
@@ -167,8 +165,9 @@ engine::Task<> TileBarManager::DoMatchTileEffect(TileReactionType reaction, engi
 }
 
 engine::Task<> TileBarManager::PlayBaseTileDestroy(engine::Ref<TileHandler> tile) {
-  std::shared_ptr<foundation::VisualEffectManager> effects = foundation::MainContainer::VisualEffectManager();
-  TileBarView* bar = CoreGameContainer::TileBarView().Get();
+  std::shared_ptr<foundation::VisualEffectManager> effects =
+      foundation::FoundationServices::VisualEffectManager();
+  TileBarView* bar = CoreGameServices::TileBarView().Get();
   TileHandler* view = tile.Get();
   if (!effects || !bar || !view) co_return;
   const engine::Vec2 local = view->transform().localPosition();
@@ -184,7 +183,7 @@ engine::Task<> TileBarManager::PlayBaseTileDestroy(engine::Ref<TileHandler> tile
 }
 
 void TileBarManager::SetAsMatched(const TileHandler& tile) {
-  CoreGameContainer::TileManager()->ChangeTileStateInActiveRepo(
+  CoreGameServices::TileManager()->ChangeTileStateInActiveRepo(
       {tile.GetTileGridPosition(), tile.GetTileLayerNumber()}, TileState::Matched);
 }
 

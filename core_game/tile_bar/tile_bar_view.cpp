@@ -2,12 +2,10 @@
 
 #include "core_game/model/game_config.h"
 #include "core_game/model/level_config.h"
-#include "app/composition/core_game_container.h"
+#include "core_game/services/core_game_services.h"
 #include "foundation/utils/async_utils.h"
 
 namespace core_game {
-
-using foundation::CoreGameContainer;
 
 void TileBarView::AddToTileBar(engine::RectTransform& tile) {
   if (engine::RectTransform* bar = tileBar.Get()) tile.SetParent(bar, true);
@@ -21,8 +19,8 @@ engine::Vec2 TileBarView::SlotPosition(int slot, int tileBarXStep, float tileBar
 
 engine::Tween TileBarView::MoveIntoBar(engine::RectTransform& tile, int slot) {
   engine::DOTween::Kill(&tile);
-  const GameConfig& config = *CoreGameContainer::GameConfig();
-  const LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
+  const GameConfig& config = *CoreGameServices::GameConfig();
+  const LevelConfig& level = *CoreGameServices::ActiveLevelConfig();
   engine::Tween move = engine::DOLocalMove(
       &tile, SlotPosition(slot, config.tileBarXStep, config.TileBarOffset, level.CreateTileBarSize),
       kMoveSeconds);
@@ -32,13 +30,12 @@ engine::Tween TileBarView::MoveIntoBar(engine::RectTransform& tile, int slot) {
 
 engine::Task<> TileBarScaler::SizeToLevel(engine::Ref<engine::RectTransform> bar,
                                           int (*slots)(const LevelConfig&)) {
-  co_await foundation::AsyncUtils::WaitUntil([] { return CoreGameContainer::GameConfig() != nullptr; });
-  co_await foundation::AsyncUtils::WaitUntil(
-      [] { return CoreGameContainer::ActiveLevelConfig() != nullptr; });
+  co_await foundation::AsyncUtils::WaitUntil([] { return CoreGameServices::GameConfig() != nullptr; });
+  co_await foundation::AsyncUtils::WaitUntil([] { return CoreGameServices::ActiveLevelConfig() != nullptr; });
   engine::RectTransform* rect = bar.Get();
   if (!rect) co_return;
-  const float width = static_cast<float>(slots(*CoreGameContainer::ActiveLevelConfig()) *
-                                         CoreGameContainer::GameConfig()->tileBarXStep);
+  const float width = static_cast<float>(slots(*CoreGameServices::ActiveLevelConfig()) *
+                                         CoreGameServices::GameConfig()->tileBarXStep);
   rect->SetSize({width, rect->size().y});
 }
 

@@ -26,6 +26,8 @@ void TimeTrackingController::FixedUpdate() {
   }
 }
 
-void TimeTrackingController::OnApplicationQuit() { FoundationServices::TimeManager()->SaveTime(); }
+void TimeTrackingController::OnApplicationQuit() {
+  FoundationServices::TimeManager()->SaveTime();
+}
 
 }  // namespace foundation

@@ -5,9 +5,9 @@
 
 #include "foundation/clock/time_manager.h"
 #include "foundation/conditional_actions/condition_configs.h"
-#include "foundation/services/foundation_services.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/format_error.h"
 #include "foundation/utils/time_utils.h"
 #include "foundation/utils/token_generation.h"

@@ -1,7 +1,7 @@
 #include "foundation/devtools/level_condition_disabler.h"
 
-#include "foundation/services/foundation_services.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 
 namespace foundation {
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/services/foundation_services.h"
 #include "foundation/effects/visual_effect_player.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"

@@ -1,7 +1,7 @@
 #include "foundation/hearts/heart_controller.h"
 
-#include "foundation/services/foundation_services.h"
 #include "foundation/hearts/heart_manager.h"
+#include "foundation/services/foundation_services.h"
 
 namespace foundation {
 namespace {

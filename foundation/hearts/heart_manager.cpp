@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/clock/time_manager.h"
-#include "foundation/services/foundation_services.h"
 #include "foundation/hearts/heart_token_generator.h"
 #include "foundation/hearts/heart_view.h"
 #include "foundation/notifications/notification_builder.h"
@@ -11,6 +10,7 @@
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/timers/timer_manager.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/format_error.h"

@@ -1,7 +1,7 @@
 #include "foundation/loading/loading_initializer.h"
 
-#include "foundation/services/foundation_services.h"
 #include "foundation/loading/loading_manager.h"
+#include "foundation/services/foundation_services.h"
 
 namespace foundation {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/services/foundation_services.h"
 #include "foundation/loading/loading_player.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"

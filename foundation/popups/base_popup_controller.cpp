@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "foundation/services/foundation_services.h"
 #include "foundation/popups/animations/ui_animation_handler.h"
 #include "foundation/popups/popup_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/log.h"
 
 namespace foundation {

@@ -1,7 +1,7 @@
 #include "foundation/popups/popup_previewer.h"
 
-#include "foundation/services/foundation_services.h"
 #include "foundation/popups/popup_manager.h"
+#include "foundation/services/foundation_services.h"
 
 namespace foundation {
 

@@ -92,7 +92,8 @@ void ClaimRewardPopup::CheckGrantable(const std::vector<ClaimRewardModel>& rewar
     grid->LoadIcon(reward.Type);
     RewardUpdaterFactory::GetUpdater(reward.Type, context);
     if (reward.Type != RewardType::coin) continue;
-    if (!CoinCounters::IsShown(context)) throw std::logic_error("a coin reward needs the coin counter of its screen");
+    if (!CoinCounters::IsShown(context))
+      throw std::logic_error("a coin reward needs the coin counter of its screen");
   }
 }
 

@@ -7,7 +7,7 @@ void (*g_makeAll)() = nullptr;
 bool (*g_isCreated)() = nullptr;
 
 FoundationServices::Fields& Touch() {
-  if (g_makeAll) g_makeAll();
+  FoundationServices::MakeAll();
   return FoundationServices::Storage();
 }
 
@@ -21,6 +21,10 @@ FoundationServices::Fields& FoundationServices::Storage() {
 void FoundationServices::SetOwner(void (*makeAll)(), bool (*isCreated)()) {
   g_makeAll = makeAll;
   g_isCreated = isCreated;
+}
+
+void FoundationServices::MakeAll() {
+  if (g_makeAll) g_makeAll();
 }
 
 bool FoundationServices::IsCreated() {

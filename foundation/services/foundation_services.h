@@ -72,6 +72,9 @@ class FoundationServices {
 
   // True once the services exist.
   static bool IsCreated();
+  // Has the composition root make the services if they do not exist yet (the lookups of the layers
+  // above the foundation share this owner).
+  static void MakeAll();
 
   // For the composition root: the fields themselves (reading them makes nothing), and how to make the
   // services on a first read and tell whether they exist.

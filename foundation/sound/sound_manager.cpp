@@ -84,17 +84,33 @@ engine::Task<> SoundManager::Sfx(std::string key, float volume) {
   FoundationServices::SoundPlayer()->PlaySfx(std::move(clip), volume);
 }
 
-void SoundManager::StopMusic() { FoundationServices::SoundPlayer()->StopMusic(); }
-void SoundManager::StopSfx() { FoundationServices::SoundPlayer()->StopSfx(); }
+void SoundManager::StopMusic() {
+  FoundationServices::SoundPlayer()->StopMusic();
+}
+void SoundManager::StopSfx() {
+  FoundationServices::SoundPlayer()->StopSfx();
+}
 void SoundManager::StopAllSounds() {
   StopMusic();
   StopSfx();
 }
-void SoundManager::PauseMusic() { FoundationServices::SoundPlayer()->PauseMusic(); }
-void SoundManager::UnpauseMusic() { FoundationServices::SoundPlayer()->UnPauseMusic(); }
-void SoundManager::SetMusicVolume(float volume) { FoundationServices::SoundPlayer()->SetMusicVolume(volume); }
-void SoundManager::SetSfxVolume(float volume) { FoundationServices::SoundPlayer()->SetSfxVolume(volume); }
-void SoundManager::SetMusicPitch(float pitch) { FoundationServices::SoundPlayer()->SetMusicPitch(pitch); }
-void SoundManager::SetSfxPitch(float pitch) { FoundationServices::SoundPlayer()->SetSfxPitch(pitch); }
+void SoundManager::PauseMusic() {
+  FoundationServices::SoundPlayer()->PauseMusic();
+}
+void SoundManager::UnpauseMusic() {
+  FoundationServices::SoundPlayer()->UnPauseMusic();
+}
+void SoundManager::SetMusicVolume(float volume) {
+  FoundationServices::SoundPlayer()->SetMusicVolume(volume);
+}
+void SoundManager::SetSfxVolume(float volume) {
+  FoundationServices::SoundPlayer()->SetSfxVolume(volume);
+}
+void SoundManager::SetMusicPitch(float pitch) {
+  FoundationServices::SoundPlayer()->SetMusicPitch(pitch);
+}
+void SoundManager::SetSfxPitch(float pitch) {
+  FoundationServices::SoundPlayer()->SetSfxPitch(pitch);
+}
 
 }  // namespace foundation

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "foundation/services/foundation_services.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/sound/sound_manager.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/task.h"
@@ -54,7 +54,8 @@ void SoundPlayer::UpdateBySfxSetting() {
 }
 
 void SoundPlayer::UpdateByMusicSetting() {
-  if (musicSource) musicSource->SetVolume(FoundationServices::DataManager()->LoadMusicSettingData() ? 1.f : 0.f);
+  if (musicSource)
+    musicSource->SetVolume(FoundationServices::DataManager()->LoadMusicSettingData() ? 1.f : 0.f);
 }
 
 void SoundPlayer::PlayMusic(std::shared_ptr<const engine::AudioClip> clip, bool loop, float volume) {
@@ -115,6 +116,8 @@ void SoundPlayer::SetSfxPitch(float pitch) {
   if (sfxSource) sfxSource->SetPitch(pitch);
 }
 
-void SoundManagerInitializer::Awake() { FoundationServices::SoundManager()->Init(); }
+void SoundManagerInitializer::Awake() {
+  FoundationServices::SoundManager()->Init();
+}
 
 }  // namespace foundation

@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "foundation/services/foundation_services.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/async_utils.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/completion_source.h"

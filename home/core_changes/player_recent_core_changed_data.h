@@ -1,14 +1,10 @@
 #pragma once
-#include <cstdint>
+#include "core_game/level_modes/player_recent_core_changed_data.h"
 
 namespace home {
 
-// The level gains waiting for the home screen to play them back. Starts with nothing pending.
-struct PlayerRecentCoreChangedData {
-  bool HasChanged = false;
-  int32_t Coin = 0;
-  int32_t Star = 0;
-  int32_t LuckyPlant = 0;
-};
+// The level gains waiting for the home screen to play them back: written by the core game, which lies
+// below the home screen and so owns the record.
+using PlayerRecentCoreChangedData = core_game::PlayerRecentCoreChangedData;
 
 }  // namespace home

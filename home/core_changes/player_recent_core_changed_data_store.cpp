@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/log.h"
 
 namespace home {
@@ -36,7 +36,7 @@ json ToJson(const PlayerRecentCoreChangedData& gains) {
 }
 
 foundation::DataManager& Data() {
-  foundation::DataManager& data = *foundation::MainContainer::DataManager();
+  foundation::DataManager& data = *foundation::FoundationServices::DataManager();
   data.Initialize();
   return data;
 }

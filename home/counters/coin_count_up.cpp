@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/async_utils.h"
 #include "foundation/utils/localization_utils.h"
 #include "home/counters/player_home_data_updater.h"
@@ -20,7 +20,7 @@ void Show(const engine::Ref<engine::Text>& text, int coins) {
 }  // namespace
 
 engine::Task<> CountCoinsUp(engine::Ref<engine::Text> text, int claimedCoin) {
-  auto& data = *foundation::MainContainer::DataManager();
+  auto& data = *foundation::FoundationServices::DataManager();
   const int target = data.PlayerCoin();
   Show(text, target - claimedCoin);
   co_await foundation::AsyncUtils::WaitForSecondsAsync(PlayerHomeDataUpdater::kWaitSeconds);

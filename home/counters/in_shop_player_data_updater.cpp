@@ -1,16 +1,16 @@
 #include "home/counters/in_shop_player_data_updater.h"
 
-#include "app/composition/main_menu_container.h"
 #include "home/counters/coin_count_up.h"
+#include "home/services/home_services.h"
 
 namespace home {
 
 void InShopPlayerDataUpdater::Awake() {
-  foundation::MainMenuContainer::InShopPlayerDataUpdater() = this;
+  HomeServices::InShopPlayerDataUpdater() = this;
 }
 
 void InShopPlayerDataUpdater::OnDestroy() {
-  auto& field = foundation::MainMenuContainer::InShopPlayerDataUpdater();
+  auto& field = HomeServices::InShopPlayerDataUpdater();
   if (field.Get() == this) field = {};
 }
 

@@ -1,16 +1,16 @@
 #include "home/counters/player_home_data_updater.h"
 
-#include "app/composition/main_menu_container.h"
 #include "home/counters/coin_count_up.h"
+#include "home/services/home_services.h"
 
 namespace home {
 
 void PlayerHomeDataUpdater::Awake() {
-  foundation::MainMenuContainer::PlayerHomeDataUpdater() = this;
+  HomeServices::PlayerHomeDataUpdater() = this;
 }
 
 void PlayerHomeDataUpdater::OnDestroy() {
-  auto& field = foundation::MainMenuContainer::PlayerHomeDataUpdater();
+  auto& field = HomeServices::PlayerHomeDataUpdater();
   if (field.Get() == this) field = {};
 }
 

@@ -3,10 +3,10 @@
 #include <exception>
 #include <utility>
 
-#include "app/composition/main_container.h"
 #include "core_game/level_loading/shared_random.h"
 #include "foundation/clock/time_manager.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/timers/timer_manager.h"
 #include "foundation/utils/number_parsing.h"
 #include "foundation/utils/time_utils.h"
@@ -14,12 +14,12 @@
 
 namespace live_ops {
 
-using foundation::MainContainer;
+using foundation::FoundationServices;
 
 namespace {
 
 int64_t Now() {
-  return MainContainer::TimeManager()->GetEpochTime();
+  return FoundationServices::TimeManager()->GetEpochTime();
 }
 
 // A stored record is kept only when all its times read as ticks; the records this manager writes
@@ -100,7 +100,7 @@ void BotManager::StartTrackBot(const std::string& botId, std::optional<ProfileDa
 
 void BotManager::RemoveBot(const std::string& botId) {
   RemoveBotData(botId);
-  MainContainer::TimerManager()->RemoveTimer(botId);
+  FoundationServices::TimerManager()->RemoveTimer(botId);
 }
 
 void BotManager::RemoveBotData(const std::string& botId) {
@@ -130,7 +130,7 @@ void BotManager::Save() {
 void BotManager::SetCheckForProgressTimer(const std::string& id,
                                           const std::shared_ptr<BotPerformanceConfig>& config, int startCycle,
                                           int64_t startTime) {
-  foundation::TimerManager& timers = *MainContainer::TimerManager();
+  foundation::TimerManager& timers = *FoundationServices::TimerManager();
   if (timers.HasTimer(id)) return;
   if (startCycle < 0 || startCycle >= static_cast<int>(config->cycleDatas.size())) return;
   const int64_t finish = startTime + foundation::TimeUtils::TimeSpanToLong(

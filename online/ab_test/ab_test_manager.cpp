@@ -3,10 +3,10 @@
 #include <iostream>
 #include <memory>
 
-#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "online/remote_config/remote_config_class_registry.h"
 #include "online/remote_config/remote_config_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -17,7 +17,7 @@ void AbTestManager::Init() {
   if (_initialized) return;
   std::shared_ptr<AbtestConfig> config;
   try {
-    config = foundation::MainContainer::RemoteConfigManager()->GetRemoteConfig<AbtestConfig>("AbTestConfig");
+    config = OnlineServices::RemoteConfigManager()->GetRemoteConfig<AbtestConfig>("AbTestConfig");
   } catch (const std::exception&) {
     config = engine::World::Current().assets().Load<AbtestConfig>("AbTestConfig");
   }
@@ -41,7 +41,7 @@ engine::Task<> AbTestManager::AddCohortDataToRemoteConfigs(bool serverHealth) {
     Init();
     SetCohortData();
     // Held for the pass: a restart may replace the container's manager meanwhile.
-    std::shared_ptr<RemoteConfigManager> remoteConfig = foundation::MainContainer::RemoteConfigManager();
+    std::shared_ptr<RemoteConfigManager> remoteConfig = OnlineServices::RemoteConfigManager();
     const std::vector<RemoteConfigDataModel> models = _config->testConfigModels;
     for (const RemoteConfigDataModel& model : models) {
       std::optional<RemoteConfigType> configType;

@@ -1,11 +1,11 @@
 #include "online/ads/adv_player.h"
 
-#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "online/ads/adivery_manager.h"
 #include "online/ads/adivery_rewarded_ad.h"
 #include "online/ads/adv_token_generator.h"
 #include "online/ads/tap_sell_handler.h"
+#include "online/services/online_services.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/world.h"
 
@@ -28,8 +28,8 @@ void AdvPlayer::PlayTapSellRewardedVideo(Callback onRewardedLoaded, Callback onC
 
 void AdvPlayer::PlayAdiveryRewardedVideo(Callback onRewardedLoaded, Callback onClosed, Callback onError) {
   foundation::PrefManager::SaveBool(TapSellAdServiceToken, true);
-  foundation::MainContainer::AdiveryManager()->PlayAd<AdiveryRewardedAd>(
-      std::move(onRewardedLoaded), std::move(onClosed), std::move(onError));
+  OnlineServices::AdiveryManager()->PlayAd<AdiveryRewardedAd>(std::move(onRewardedLoaded),
+                                                              std::move(onClosed), std::move(onError));
 }
 
 }  // namespace online

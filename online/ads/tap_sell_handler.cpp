@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/composition/main_container.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/text_popup.h"
+#include "foundation/services/foundation_services.h"
 #include "online/ads/tap_sell_config.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
@@ -104,7 +104,7 @@ void TapSellHandler::ShowCloseVideo(Callback returnAction) {
 }
 
 void TapSellHandler::ShowMessage(const std::string& text, Callback returnAction) {
-  auto* popup = foundation::MainContainer::PopupManager()->ShowPopup<foundation::TextPopup>("TextPopup");
+  auto* popup = foundation::FoundationServices::PopupManager()->ShowPopup<foundation::TextPopup>("TextPopup");
   if (!popup) return;
   popup->ChangeTitle("خطا!!");
   popup->ChangeText(text);

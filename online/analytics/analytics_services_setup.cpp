@@ -1,11 +1,11 @@
 #include "online/analytics/analytics_services_setup.h"
 
-#include "app/composition/main_container.h"
 #include "online/analytics/analytics_builder.h"
 #include "online/analytics/custom_server_analytics_service.h"
 #include "online/analytics/fire_base_analytics_service.h"
 #include "online/analytics/game_analytics_service.h"
 #include "online/analytics/metrix_analytics_service.h"
+#include "online/services/online_services.h"
 
 namespace online {
 
@@ -17,7 +17,7 @@ std::shared_ptr<AnalyticsWrapper> AnalyticsServicesSetup::HandleAnalyticsService
       .SetAnalyticsService(metrix);
   if (withCustomServer) builder.SetAnalyticsService(std::make_shared<CustomServerAnalyticsService>());
   auto wrapper = builder.Build();
-  foundation::MainContainer::AnalyticsWrapper() = wrapper;
+  OnlineServices::AnalyticsWrapper() = wrapper;
   metrix->RegisterUser();
   wrapper->SendEvent<GameAnalyticsService>("Login");
   wrapper->SendEvent<FireBaseAnalyticsService>("Login");

@@ -1,7 +1,7 @@
 #include "online/analytics/custom_server_analytics_service.h"
 
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 
 namespace online {
 
@@ -34,7 +34,7 @@ void CustomServerAnalyticsService::SendRevenue(const RevenueModel&) {
 
 event_server::EventData CustomServerAnalyticsService::Record(const std::string& eventName,
                                                              const std::string& data) {
-  auto& dataManager = *foundation::MainContainer::DataManager();
+  auto& dataManager = *foundation::FoundationServices::DataManager();
   if (!dataManager.Initialized()) dataManager.Initialize();
   return {eventName, dataManager.PlayerUniqueId(), data};
 }

@@ -1,8 +1,8 @@
 #include "online/analytics/game_analytics_handler.h"
 
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/public_id.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/services/analytics/game_analytics_sdk.h"
 
 namespace online {
@@ -24,7 +24,7 @@ void GameAnalyticsHandler::Awake() {
 }
 
 void GameAnalyticsHandler::Initialize() {
-  auto& dataManager = *foundation::MainContainer::DataManager();
+  auto& dataManager = *foundation::FoundationServices::DataManager();
   dataManager.Initialize();
   InitializeGameAnalytics(dataManager.PlayerUniqueId());
 }

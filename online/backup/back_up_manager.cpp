@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/composition/main_container.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/utils/ordered_dictionary.h"
 #include "online/backup/nakama_wrapped_data.h"
 #include "online/nakama/nakama_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -56,12 +56,12 @@ engine::Task<> BackUpManager::BackupAllLocalData() {
   if (PrefManager::LoadBool(_recoveryConfig.recoveryToken, false)) co_return;
   std::string copy = BuildCloudCopy();
   // Nothing of this object is used past this point: a restart may drop it while the upload runs.
-  std::shared_ptr<NakamaManager> gateway = foundation::MainContainer::NakamaManager();
+  std::shared_ptr<NakamaManager> gateway = OnlineServices::NakamaManager();
   co_await gateway->StorageManager->SavePlayerDataAsync(std::move(copy));
 }
 
 engine::Task<> BackUpManager::RestoreAllLocalData() {
-  std::shared_ptr<NakamaManager> gateway = foundation::MainContainer::NakamaManager();
+  std::shared_ptr<NakamaManager> gateway = OnlineServices::NakamaManager();
   std::optional<std::string> text = co_await gateway->StorageManager->LoadAllPlayerDataAsync();
   if (!text) throw std::runtime_error("No cloud copy of the player data is available.");
   RestoreFromCopy(*text);

@@ -2,12 +2,13 @@
 
 #include <stdexcept>
 
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/public_id.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "online/ab_test/ab_test_manager.h"
 #include "online/analytics/fire_base_event_sender.h"
+#include "online/services/online_services.h"
 
 namespace online {
 namespace {
@@ -29,7 +30,7 @@ DataSendSystemManager::Parameter Integer(const char* name, int64_t value) {
 
 std::vector<DataSendSystemManager::Parameter> DataSendSystemManager::GetParameters(
     const std::vector<PlayerKpiType>& playerKpiTypes) const {
-  auto& data = *foundation::MainContainer::DataManager();
+  auto& data = *foundation::FoundationServices::DataManager();
   data.Initialize();
   std::vector<Parameter> parameters;
   for (PlayerKpiType type : playerKpiTypes) {
@@ -38,7 +39,7 @@ std::vector<DataSendSystemManager::Parameter> DataSendSystemManager::GetParamete
         parameters.push_back(Text("UserName", data.PlayerName()));
         // Firebase is a third party: it gets the public id, not the id the device logs in with.
         parameters.push_back(Text("UniqueId", foundation::PublicId::Of(data.PlayerUniqueId())));
-        parameters.push_back(Text("CohortName", foundation::MainContainer::AbTestManager()->GetCohortName()));
+        parameters.push_back(Text("CohortName", OnlineServices::AbTestManager()->GetCohortName()));
         break;
       case PlayerKpiType::PrefrenceData:
         parameters.push_back(Text("Avatar", data.PlayerAvatarKey()));

@@ -1,7 +1,7 @@
 #include "online/nakama/nakama_manager.h"
 
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/task_combinators.h"
 #include "platform/engine/time.h"
@@ -62,7 +62,7 @@ void NakamaManager::Init() {
 
 std::string NakamaManager::PlayerUniqueId() const {
   if (_deviceId) return _deviceId();
-  return foundation::MainContainer::DataManager()->PlayerUniqueId();
+  return foundation::FoundationServices::DataManager()->PlayerUniqueId();
 }
 
 engine::Task<> NakamaManager::InitializeAsync(float timeOut) {

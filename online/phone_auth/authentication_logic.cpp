@@ -2,17 +2,17 @@
 
 #include <exception>
 
-#include "app/composition/main_container.h"
-#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/base_popup_controller.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/yes_no_popup.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/rtl_utils.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/phone_auth/authentication_popup.h"
 #include "online/phone_auth/phone_authentication_container.h"
 #include "online/recovery/game_recovery_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/world.h"
@@ -83,7 +83,7 @@ std::shared_ptr<void> AuthenticationLogic::TakeRequestSlot() {
 }
 
 AuthenticationPopup* AuthenticationLogic::Popup() {
-  auto& container = foundation::MainMenuContainer::PhoneAuthenticationContainer();
+  auto& container = OnlineServices::PhoneAuthenticationContainer();
   return container ? container->AuthenticationPopup.Get() : nullptr;
 }
 
@@ -105,7 +105,7 @@ engine::Task<> AuthenticationLogic::TryToSendPhoneNumberVerification(PhoneNumber
 
 engine::Task<> AuthenticationLogic::SendPhoneNumberVerification(PhoneNumberCheck request) {
   auto keep = shared_from_this();
-  auto gateway = foundation::MainContainer::NakamaManager();
+  auto gateway = OnlineServices::NakamaManager();
   SmsVarifyRequestResultModel answer =
       co_await gateway->NakamaAuthenticationManager->SendPhoneNumberVerification(std::move(request));
   if (!answer.Result) {
@@ -132,7 +132,7 @@ engine::Task<> AuthenticationLogic::SubmitOtp(VarificationRequestModel request) 
   if (!slot) co_return;
   try {
     bool used = co_await IsPhoneNumberUsed(request);
-    auto session = co_await foundation::MainContainer::NakamaManager()->GetSession();
+    auto session = co_await OnlineServices::NakamaManager()->GetSession();
     if (!session) throw std::runtime_error("no session");
     std::string oldUserId = session->UserId();
     if (used)
@@ -147,8 +147,8 @@ engine::Task<> AuthenticationLogic::SubmitOtp(VarificationRequestModel request) 
 
 engine::Task<bool> AuthenticationLogic::IsPhoneNumberUsed(VarificationRequestModel request) {
   auto keep = shared_from_this();
-  PhoneNumberCheck check{foundation::MainContainer::DataManager()->PlayerUniqueId(), request.UserId};
-  auto gateway = foundation::MainContainer::NakamaManager();
+  PhoneNumberCheck check{foundation::FoundationServices::DataManager()->PlayerUniqueId(), request.UserId};
+  auto gateway = OnlineServices::NakamaManager();
   VarifiedLinkAccountModel answer = co_await gateway->NakamaAuthenticationManager->IsPhoneNumberUsed(check);
   co_return answer.Result;
 }
@@ -157,7 +157,7 @@ engine::Task<> AuthenticationLogic::VarifyPhoneNumberToSetAccountData(Varificati
                                                                       std::string oldUserId) {
   auto keep = shared_from_this();
   try {
-    auto gateway = foundation::MainContainer::NakamaManager();
+    auto gateway = OnlineServices::NakamaManager();
     VarifiedLinkAccountModel answer =
         co_await gateway->NakamaAuthenticationManager->VarifyPhoneNumberToSetAccountData(std::move(request));
     std::function<engine::Task<bool>()> onSuccess = [this, oldUserId, answer] {
@@ -173,7 +173,7 @@ engine::Task<> AuthenticationLogic::VarifyPhoneNumberToGetAccountData(Varificati
                                                                       std::string oldUserId) {
   auto keep = shared_from_this();
   try {
-    auto gateway = foundation::MainContainer::NakamaManager();
+    auto gateway = OnlineServices::NakamaManager();
     VarifiedLinkAccountModel answer =
         co_await gateway->NakamaAuthenticationManager->VarifyPhoneNumberToGetAccountData(std::move(request));
     std::function<engine::Task<bool>()> onSuccess = [this, oldUserId, answer] {
@@ -192,7 +192,7 @@ engine::Task<> AuthenticationLogic::CheckTheVerificationResult(
     Toast(answer.AccountData.PhoneNumber.empty() ? kInvalidCode : kAlreadyRegistered);
     co_return;
   }
-  auto popups = foundation::MainContainer::PopupManager();
+  auto popups = foundation::FoundationServices::PopupManager();
   engine::Ref<foundation::BasePopupController> loading(
       popups->ShowPopupByForce<foundation::BasePopupController>("MiniLoadingPopup"));
   bool switched = false;
@@ -221,7 +221,7 @@ engine::Task<bool> AuthenticationLogic::OnSetAccountDataSuccess(std::string oldU
 
 void AuthenticationLogic::DisconnectAccount() {
   auto* question =
-      foundation::MainContainer::PopupManager()->ShowPopupByForce<foundation::YesNoPopup>("YesNoPopup");
+      foundation::FoundationServices::PopupManager()->ShowPopupByForce<foundation::YesNoPopup>("YesNoPopup");
   if (!question) return;
   foundation::YesNoPopupData data;
   data.Title = "خروج از حساب";

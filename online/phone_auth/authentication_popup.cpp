@@ -4,16 +4,16 @@
 #include <exception>
 
 #include "foundation/clock/time_manager.h"
-#include "app/composition/main_container.h"
-#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/animated_error.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/date_time.h"
 #include "foundation/utils/localization_utils.h"
 #include "foundation/utils/time_utils.h"
 #include "online/phone_auth/authentication_logic.h"
 #include "online/phone_auth/phone_authentication_container.h"
 #include "online/phone_auth/setting_tab_info_updater.h"
+#include "online/services/online_services.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -82,7 +82,7 @@ void AuthenticationPopup::SetSubmitAction(std::function<void()> action) {
 }
 
 std::shared_ptr<AuthenticationLogic> AuthenticationPopup::Logic() const {
-  auto& container = foundation::MainMenuContainer::PhoneAuthenticationContainer();
+  auto& container = OnlineServices::PhoneAuthenticationContainer();
   return container ? container->AuthenticationLogic : nullptr;
 }
 
@@ -134,7 +134,7 @@ void AuthenticationPopup::EndCountDownVisuals() {
 
 engine::Task<> AuthenticationPopup::SetupTimer(int64_t retryTicks) {
   int generation = ++_timerGeneration;
-  auto time = foundation::MainContainer::TimeManager();
+  auto time = foundation::FoundationServices::TimeManager();
   int64_t now = co_await time->GetOnlineEpochTime();
   int64_t total = retryTicks - now;
   if (engine::Image* cover = editPhoneNumberButtonDarkCover.Get()) cover->fillAmount = 1;
@@ -156,7 +156,7 @@ engine::Task<> AuthenticationPopup::SetupTimer(int64_t retryTicks) {
 }
 
 engine::Task<int64_t> AuthenticationPopup::CalculateTime(int64_t retryTicks, int64_t totalTicks) {
-  auto time = foundation::MainContainer::TimeManager();
+  auto time = foundation::FoundationServices::TimeManager();
   int64_t now = co_await time->GetOnlineEpochTime();
   int64_t remaining = retryTicks - now;
   if (remaining <= 0) {
@@ -181,7 +181,8 @@ void AuthenticationPopup::ResendOtp() {
     AuthenticationPopup* popup = self.Get();
     auto logic = popup->Logic();
     if (!logic || popup->_givenNumber.empty()) return;
-    PhoneNumberCheck request{foundation::MainContainer::DataManager()->PlayerUniqueId(), popup->_givenNumber};
+    PhoneNumberCheck request{foundation::FoundationServices::DataManager()->PlayerUniqueId(),
+                             popup->_givenNumber};
     engine::Spawn(logic->ResendOtp(request));
   });
 }

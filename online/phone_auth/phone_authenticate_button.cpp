@@ -1,13 +1,13 @@
 #include "online/phone_auth/phone_authenticate_button.h"
 
-#include "app/composition/main_container.h"
-#include "app/composition/main_menu_container.h"
 #include "foundation/popups/popup_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "online/phone_auth/authenticate_pref_hadnler.h"
 #include "online/phone_auth/authentication_logic.h"
 #include "online/phone_auth/authentication_popup.h"
 #include "online/phone_auth/phone_authentication_container.h"
 #include "online/phone_auth/setting_tab_info_updater.h"
+#include "online/services/online_services.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
@@ -40,9 +40,9 @@ void PhoneAuthenticateButton::UpdateUi() {
 }
 
 void PhoneAuthenticateButton::OpenAuthenticationPopup() {
-  auto& container = foundation::MainMenuContainer::PhoneAuthenticationContainer();
+  auto& container = OnlineServices::PhoneAuthenticationContainer();
   if (!container) return;
-  auto* popup = foundation::MainContainer::PopupManager()->ShowPopup<AuthenticationPopup>(
+  auto* popup = foundation::FoundationServices::PopupManager()->ShowPopup<AuthenticationPopup>(
       AuthenticationPopup::kPopupKey);
   if (!popup) return;
   popup->Setup(_settingTabInfoUpdater.Get());
@@ -50,7 +50,7 @@ void PhoneAuthenticateButton::OpenAuthenticationPopup() {
 }
 
 void PhoneAuthenticateButton::DisconnectAccount() {
-  auto& container = foundation::MainMenuContainer::PhoneAuthenticationContainer();
+  auto& container = OnlineServices::PhoneAuthenticationContainer();
   if (container) container->AuthenticationLogic->DisconnectAccount();
 }
 

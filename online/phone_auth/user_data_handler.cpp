@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "foundation/backup/back_up_manager.h"
-#include "app/composition/main_container.h"
-#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/phone_auth/authenticate_pref_hadnler.h"
 #include "online/recovery/game_recovery_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/log.h"
 
 namespace online {
@@ -20,8 +20,8 @@ constexpr float kLoginTimeOut = 2.5f;
 }  // namespace
 
 engine::Task<bool> UserDataHandler::SwitchAccount(std::string oldUserId, LinkedAccountModel account) {
-  auto data = foundation::MainContainer::DataManager();
-  auto gateway = foundation::MainContainer::NakamaManager();
+  auto data = foundation::FoundationServices::DataManager();
+  auto gateway = OnlineServices::NakamaManager();
   std::string oldUniqueId = data->PlayerUniqueId();
   std::string oldPhoneNumber = data->PlayerPhoneNumber();
   data->SetPlayerPhoneNumber(account.PhoneNumber);
@@ -54,7 +54,7 @@ engine::Task<bool> UserDataHandler::GetUserDataFromServer(std::string oldUserId,
                                                           VarifiedLinkAccountModel answer) {
   bool switched = co_await SwitchAccount(oldUserId, answer.AccountData);
   if (!switched) co_return false;
-  if (auto recovery = foundation::MainMenuContainer::GameRecoveryManager())
+  if (auto recovery = OnlineServices::GameRecoveryManager())
     engine::Spawn(recovery->RecoverData());
   else
     engine::Debug::LogError("Phone account: no recovery manager to restore the account's copy");
@@ -62,22 +62,22 @@ engine::Task<bool> UserDataHandler::GetUserDataFromServer(std::string oldUserId,
 }
 
 engine::Task<> UserDataHandler::TryToTransferOldData(std::string oldUserId) {
-  auto gateway = foundation::MainContainer::NakamaManager();
+  auto gateway = OnlineServices::NakamaManager();
   auto session = co_await gateway->GetSession();
   std::string newUserId = session ? session->UserId() : std::string();
-  gateway->ChangeDisplayName(foundation::MainContainer::DataManager()->PlayerName());
+  gateway->ChangeDisplayName(foundation::FoundationServices::DataManager()->PlayerName());
   TransferReferralDataModel request{oldUserId, newUserId};
   co_await gateway->NakamaAuthenticationManager->TransferReferralData(request);
 }
 
 engine::Task<> UserDataHandler::DeleteGussetAccount(std::string oldUserId) {
-  auto gateway = foundation::MainContainer::NakamaManager();
+  auto gateway = OnlineServices::NakamaManager();
   DeleteAccountRequestModel request{oldUserId};
   co_await gateway->NakamaAuthenticationManager->DeleteAccount(request);
 }
 
 engine::Task<> UserDataHandler::BackupAllData() {
-  auto data = foundation::MainContainer::DataManager();
+  auto data = foundation::FoundationServices::DataManager();
   try {
     co_await data->BackUpManager->BackupAllLocalData();
   } catch (const std::exception& e) {

@@ -1,13 +1,13 @@
 #include "online/recovery/game_recovery_controller.h"
 
-#include "app/composition/main_menu_container.h"
 #include "online/recovery/game_recovery_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/log.h"
 
 namespace online {
 
 void GameRecoveryController::Awake() {
-  std::shared_ptr<GameRecoveryManager> manager = foundation::MainMenuContainer::GameRecoveryManager();
+  std::shared_ptr<GameRecoveryManager> manager = OnlineServices::GameRecoveryManager();
   if (!manager) {
     engine::Debug::LogError("GameRecoveryController: the main-menu container has made no recovery manager.");
     return;

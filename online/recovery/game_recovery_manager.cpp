@@ -3,17 +3,17 @@
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
-#include "app/composition/core_game_container.h"
-#include "app/composition/main_container.h"
-#include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/sound/sound_player.h"
 #include "foundation/utils/json_serialization_utility.h"
 #include "online/nakama/nakama_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -24,7 +24,7 @@ namespace online {
 
 namespace {
 
-using foundation::MainContainer;
+using foundation::FoundationServices;
 using foundation::PrefManager;
 
 // The integer under "Data" of the copy's entry `key`; 0 when it is missing or not an int.
@@ -71,7 +71,7 @@ engine::Task<std::shared_ptr<void>> GameRecoveryManager::TakeTurn() {
 }
 
 engine::Task<GameRecoveryManager::CopyDownload> GameRecoveryManager::DownloadCopy() {
-  std::shared_ptr<NakamaManager> gateway = MainContainer::NakamaManager();
+  std::shared_ptr<NakamaManager> gateway = OnlineServices::NakamaManager();
   CopyDownload result;
   const bool healthy = co_await gateway->GetServerHealth(2.5f);
   if (!healthy) co_return result;
@@ -112,7 +112,7 @@ engine::Task<> GameRecoveryManager::CheckForInitGameRecovery() {
   auto copy =
       foundation::JsonSerializationUtility::DeserializeDictionary<std::string, nlohmann::ordered_json>(
           download.text);
-  auto data = MainContainer::DataManager();
+  auto data = FoundationServices::DataManager();
   data->Initialize();
   if (data->PlayerScore() < ReadCopyInt(copy, _config.levelToken)) {
     engine::Spawn(RecoverData());
@@ -138,14 +138,14 @@ engine::Task<> GameRecoveryManager::CheckForForceGameRecovery() {
     co_await WriteGameDataModel();
     co_return;
   }
-  MainContainer::DataManager()->Initialize();
+  FoundationServices::DataManager()->Initialize();
   engine::Spawn(RecoverData());
 }
 
 engine::Task<bool> GameRecoveryManager::ShouldRecoverData() {
   auto keep = shared_from_this();
   try {
-    std::shared_ptr<NakamaManager> gateway = MainContainer::NakamaManager();
+    std::shared_ptr<NakamaManager> gateway = OnlineServices::NakamaManager();
     auto session = co_await gateway->GetSession();
     if (!session) throw std::runtime_error("no session");
     ShouldFetchDataInput input;
@@ -162,7 +162,7 @@ engine::Task<bool> GameRecoveryManager::ShouldRecoverData() {
 engine::Task<bool> GameRecoveryManager::WriteGameDataModel() {
   auto keep = shared_from_this();
   try {
-    std::shared_ptr<NakamaManager> gateway = MainContainer::NakamaManager();
+    std::shared_ptr<NakamaManager> gateway = OnlineServices::NakamaManager();
     auto session = co_await gateway->GetSession();
     if (!session) throw std::runtime_error("no session");
     WriteGameDataInput input;
@@ -192,16 +192,16 @@ engine::Task<> GameRecoveryManager::RecoverData() {
   }
   _recovering = true;
   try {
-    co_await MainContainer::DataManager()->BackUpManager->RestoreAllLocalData();
+    co_await FoundationServices::DataManager()->BackUpManager->RestoreAllLocalData();
   } catch (...) {
     _recovering = false;
     throw;
   }
   PrefManager::SaveBool(_config.recoveryToken, false);
   // The sound manager acts on the player, which a game started without its boot scene lacks.
-  if (MainContainer::SoundPlayer()) MainContainer::SoundManager()->StopAllSounds();
+  if (FoundationServices::SoundPlayer()) FoundationServices::SoundManager()->StopAllSounds();
   // Both started before the restart, on the services that did the restore; nothing waits for them.
-  engine::Spawn(MainContainer::DataManager()->BackUpManager->BackupAllLocalData());
+  engine::Spawn(FoundationServices::DataManager()->BackUpManager->BackupAllLocalData());
   engine::Spawn(ClearServerDemand());
 
   RestartGame();
@@ -214,20 +214,29 @@ void GameRecoveryManager::DiscardData() {
 engine::Task<> GameRecoveryManager::DiscardDataAsync() {
   auto keep = shared_from_this();
   PrefManager::SaveBool(_config.recoveryToken, false);
-  co_await MainContainer::DataManager()->BackUpManager->BackupAllLocalData();
+  co_await FoundationServices::DataManager()->BackUpManager->BackupAllLocalData();
+}
+
+namespace {
+std::function<void()>& ServicesReset() {
+  static std::function<void()> reset;
+  return reset;
+}
+}  // namespace
+
+void GameRecoveryManager::SetServicesReset(std::function<void()> reset) {
+  ServicesReset() = std::move(reset);
 }
 
 void GameRecoveryManager::RestartGame() {
-  MainContainer::Reset();
-  foundation::MainMenuContainer::Reset();
-  foundation::CoreGameContainer::Reset();
+  if (const auto& reset = ServicesReset()) reset();
 
   // What survives scene loads and is not a singleton the containers keep would otherwise be there twice
   // once the boot scene has made its own again.
   std::set<engine::GameObject*> kept = {
-      RootOf(MainContainer::CameraHandler()), RootOf(MainContainer::EventSystemHandler()),
-      RootOf(MainContainer::SoundPlayer()), RootOf(MainContainer::LoadingPlayer()),
-      RootOf(MainContainer::TimeTrackingController())};
+      RootOf(FoundationServices::CameraHandler()), RootOf(FoundationServices::EventSystemHandler()),
+      RootOf(FoundationServices::SoundPlayer()), RootOf(FoundationServices::LoadingPlayer()),
+      RootOf(FoundationServices::TimeTrackingController())};
   engine::SceneManager& scenes = engine::World::Current().scenes();
   std::vector<engine::GameObject*> doomed;
   for (const auto& root : scenes.PersistentScene().rootObjects())

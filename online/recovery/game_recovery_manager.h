@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ class GameRecoveryManager : public std::enable_shared_from_this<GameRecoveryMana
   // Resets the three containers, destroys the objects kept across scene loads that the containers do not
   // keep, and loads the boot scene alone.
   static void RestartGame();
+  // The restart's reset of the services, which the composition root's containers above this layer own;
+  // the composition root fills it in.
+  static void SetServicesReset(std::function<void()> reset);
 
   bool recovering() const { return _recovering; }
   const GameRecoveryConfig& config() const { return _config; }

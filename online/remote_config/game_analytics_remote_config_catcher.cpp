@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "online/analytics/game_analytics_handler.h"
 #include "platform/engine/log.h"
 #include "platform/engine/task_combinators.h"
@@ -41,7 +41,7 @@ engine::Task<bool> GameAnalyticsRemoteConfigCatcher::Init() {
   try {
     auto& library = platform::GameAnalyticsSdk::Shared();
     if (!library.IsInitialized()) {
-      auto& dataManager = *foundation::MainContainer::DataManager();
+      auto& dataManager = *foundation::FoundationServices::DataManager();
       if (!dataManager.Initialized()) dataManager.Initialize();
       // The shared start: the library's user id is the player's public id, never the unique one.
       GameAnalyticsHandler::InitializeGameAnalytics(dataManager.PlayerUniqueId());

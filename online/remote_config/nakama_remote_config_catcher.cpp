@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/composition/main_container.h"
 #include "online/nakama/nakama_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/log.h"
 
 namespace online {
@@ -12,7 +12,7 @@ engine::Task<std::optional<std::string>> NakamaRemoteConfigCatcher::Catch(std::s
   engine::Debug::Log("NakamaRemoteConfigCatcher");
   try {
     // Held for the call, so that a restart replacing the gateway cannot free it mid-request.
-    std::shared_ptr<NakamaManager> gateway = foundation::MainContainer::NakamaManager();
+    std::shared_ptr<NakamaManager> gateway = OnlineServices::NakamaManager();
     auto objects = co_await gateway->StorageManager->LoadStorageData(CollectionName, key, "");
     engine::Debug::Log("NakamaRemoteConfigCatcher: " + std::to_string(objects.size()) + " object(s) under " +
                        CollectionName + "/" + key);

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/public_id.h"
+#include "foundation/services/foundation_services.h"
 #include "foundation/utils/date_time.h"
 #include "foundation/utils/json_serialization_utility.h"
 #include "online/leaderboard/leaderboard_score_model.h"
@@ -55,7 +55,7 @@ const GameVersionDetail& NakamaTournamentManager::VersionDetail() {
 }
 
 std::string NakamaTournamentManager::GenerateMetaData() {
-  const auto& data = foundation::MainContainer::DataManager();
+  const auto& data = foundation::FoundationServices::DataManager();
   LeaderboardScoreModel model;
   // Every player reads the records, so they carry the public id, never the id the device logs in with.
   model.uniqueId = foundation::PublicId::Of(data->PlayerUniqueId());

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "app/composition/main_container.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/services/foundation_services.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/update/game_update_popup.h"
 #include "platform/engine/assets.h"
@@ -85,7 +85,7 @@ engine::Task<> NakamaGameUpdateChecker::EvaluateUpdatePopup(std::function<void()
 void NakamaGameUpdateChecker::ShowGameUpdatePopup(const GameVersionDetail& detail, bool isForceUpdate,
                                                   std::function<void()> onUpdateClosed) {
   auto* popup =
-      foundation::MainContainer::PopupManager()->ShowPopupByForce<GameUpdatePopup>("GameUpdatePopup");
+      foundation::FoundationServices::PopupManager()->ShowPopupByForce<GameUpdatePopup>("GameUpdatePopup");
   if (popup) popup->Setup(detail, isForceUpdate, std::move(onUpdateClosed));
 }
 
