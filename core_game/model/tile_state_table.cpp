@@ -14,6 +14,8 @@ void TileStateTable::Add(const TileStateKey& key, const TileStateValue& value) {
   if (!_index.emplace(key, _entries.size()).second)
     throw std::invalid_argument("The tile state table already holds a tile at " + ToString(key));
   _entries.push_back({key, value});
+  if (value.state == TileState::AwaitingForPlacing) ++_waiting;
+  ++_revision;
 }
 
 size_t TileStateTable::IndexOf(const TileStateKey& key) const {
@@ -27,17 +29,30 @@ const TileStateValue& TileStateTable::At(const TileStateKey& key) const {
 }
 
 void TileStateTable::SetState(const TileStateKey& key, TileState state) {
-  _entries[IndexOf(key)].value.state = state;
+  TileState& current = _entries[IndexOf(key)].value.state;
+  const bool wasWaiting = current == TileState::AwaitingForPlacing;
+  const bool waits = state == TileState::AwaitingForPlacing;
+  current = state;
+  if (wasWaiting == waits) return;
+  if (waits) {
+    ++_waiting;
+    ++_revision;
+  } else {
+    --_waiting;
+  }
 }
 
 void TileStateTable::Clear() {
   _entries.clear();
   _index.clear();
+  _waiting = 0;
+  ++_revision;
 }
 
 void TileStateTable::StableSort(const std::function<bool(const Entry&, const Entry&)>& less) {
   std::stable_sort(_entries.begin(), _entries.end(), less);
   Reindex();
+  ++_revision;
 }
 
 void TileStateTable::Reindex() {

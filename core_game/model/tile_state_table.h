@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -55,6 +56,12 @@ class TileStateTable {
   void SetState(const TileStateKey& key, TileState state);
 
   size_t Size() const { return _entries.size(); }
+  // Entries still waiting for a view.
+  size_t Waiting() const { return _waiting; }
+  // Changes whenever entries are added, reordered or removed, or one goes back to waiting: a position
+  // found at one revision still names the same entry, and no earlier entry started waiting, while the
+  // revision holds.
+  uint64_t Revision() const { return _revision; }
   bool Empty() const { return _entries.empty(); }
   const Entry& Back() const { return _entries.back(); }
   const_iterator begin() const { return _entries.begin(); }
@@ -70,6 +77,8 @@ class TileStateTable {
 
   std::vector<Entry> _entries;
   std::unordered_map<TileStateKey, size_t> _index;
+  size_t _waiting = 0;
+  uint64_t _revision = 0;
 };
 
 }  // namespace core_game

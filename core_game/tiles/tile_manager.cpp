@@ -1,6 +1,7 @@
 #include "core_game/tiles/tile_manager.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/engine/log.h"
@@ -22,6 +23,44 @@ const char* StateName(TileState state) {
   }
   return "unknown";
 }
+
+// The highest layer of a placed tile on each cell of the board, so a tile's cover is read from its own
+// cell and its eight neighbours alone.
+class CoverGrid {
+ public:
+  explicit CoverGrid(const TileStateTable& table) {
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (const auto& entry : table) {
+      if (entry.value.state != TileState::PlacedInGame) continue;
+      minX = std::min(minX, entry.key.position.x), maxX = std::max(maxX, entry.key.position.x);
+      minY = std::min(minY, entry.key.position.y), maxY = std::max(maxY, entry.key.position.y);
+    }
+    if (minX > maxX) return;
+    _x0 = minX, _y0 = minY;
+    _width = maxX - minX + 1, _height = maxY - minY + 1;
+    _top.assign(static_cast<size_t>(_width) * _height, INT_MIN);
+    for (const auto& entry : table)
+      if (entry.value.state == TileState::PlacedInGame) {
+        int& top = _top[Cell(entry.key.position.x - _x0, entry.key.position.y - _y0)];
+        top = std::max(top, entry.key.layer);
+      }
+  }
+
+  // Whether a placed tile of a higher layer lies on the tile's cell or one of its eight neighbours.
+  bool Covers(const TileStateKey& key) const {
+    const int cx = key.position.x - _x0, cy = key.position.y - _y0;
+    for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, _height - 1); ++y)
+      for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, _width - 1); ++x)
+        if (_top[Cell(x, y)] > key.layer) return true;
+    return false;
+  }
+
+ private:
+  size_t Cell(int x, int y) const { return static_cast<size_t>(y) * _width + x; }
+
+  int _x0 = 0, _y0 = 0, _width = 0, _height = 0;
+  std::vector<int> _top;
+};
 }  // namespace
 
 TileManager::TileManager(TileDataModelRepo& repo, ITileViewListener* listener)
@@ -29,18 +68,24 @@ TileManager::TileManager(TileDataModelRepo& repo, ITileViewListener* listener)
 
 AssignTileResult TileManager::AssignTile(const PlaceTileFn& place) {
   AssignTileResult result;
-  SortStateCollectionByGridPositionY();
-  for (const auto& entry : _repo.TileStateCollection) {
-    if (entry.value.state != TileState::AwaitingForPlacing) continue;
-    result.key = entry.key;
-    result.type = entry.value.type;
-    break;
+  const TileStateTable& table = _repo.TileStateCollection;
+  // The table is put in placing order once; while nothing reorders it or sends an entry back to
+  // waiting, the next waiting entry lies at or after the last one handed out.
+  if (table.Revision() != _placingRevision) {
+    SortStateCollectionByGridPositionY();
+    _placingRevision = table.Revision();
+    _placingCursor = 0;
   }
-  if (!result.key) return result;
+  auto next = std::find_if(
+      table.begin() + static_cast<std::ptrdiff_t>(std::min(_placingCursor, table.Size())), table.end(),
+      [](const auto& entry) { return entry.value.state == TileState::AwaitingForPlacing; });
+  _placingCursor = static_cast<size_t>(next - table.begin());
+  if (next == table.end()) return result;
+  result.key = next->key;
+  result.type = next->value.type;
   if (place) place(*result.key, result.type);
   _repo.TileStateCollection.SetState(*result.key, TileState::PlacedInGame);
-  for (const auto& entry : _repo.TileStateCollection)
-    if (entry.value.state == TileState::AwaitingForPlacing) return result;
+  if (table.Waiting() > 0) return result;
   result.cover = RunCoverPass();
   return result;
 }
@@ -76,17 +121,17 @@ CoverPassResult TileManager::CheckAllTilesActiveness() {
 
 CoverPassResult TileManager::RunCoverPass() {
   CoverPassResult result;
+  const CoverGrid grid(_repo.TileStateCollection);
   for (const auto& entry : _repo.TileStateCollection)
-    if (entry.value.state == TileState::PlacedInGame) TestTile(entry.key, &result);
+    if (entry.value.state == TileState::PlacedInGame) TestTile(entry.key, !grid.Covers(entry.key), &result);
   return result;
 }
 
 bool TileManager::CheckTileActiveness(const TileStateKey& key) {
-  return TestTile(key, nullptr);
+  return TestTile(key, !IsTileCovered(key), nullptr);
 }
 
-bool TileManager::TestTile(const TileStateKey& key, CoverPassResult* result) {
-  bool isFree = !IsTileCovered(key);
+bool TileManager::TestTile(const TileStateKey& key, bool isFree, CoverPassResult* result) {
   if (_listener) _listener->SetTileInteractable(key.position, key.layer, isFree);
   auto [it, inserted] = _isFree.try_emplace(key, false);
   if (it->second != isFree && result) (isFree ? result->becameFree : result->becameCovered).push_back(key);
@@ -95,21 +140,16 @@ bool TileManager::TestTile(const TileStateKey& key, CoverPassResult* result) {
 }
 
 bool TileManager::IsTileCovered(const TileStateKey& key) const {
-  for (const auto& entry : _repo.TileStateCollection) {
-    if (entry.value.state != TileState::PlacedInGame || entry.key.layer <= key.layer) continue;
-    if (std::abs(entry.key.position.x - key.position.x) <= 1 &&
-        std::abs(entry.key.position.y - key.position.y) <= 1)
-      return true;
-  }
-  return false;
+  return CoverGrid(_repo.TileStateCollection).Covers(key);
 }
 
 void TileManager::CheckAuraTileActiveness(const TileStateKey& key) {
+  const CoverGrid grid(_repo.TileStateCollection);
   for (const auto& entry : _repo.TileStateCollection) {
     if (entry.value.state != TileState::PlacedInGame) continue;
     bool sameCell = entry.key.position == key.position;
     bool lowerNeighbour = entry.key.layer < key.layer && key.position.GetIsNeighbor(entry.key.position);
-    if (sameCell || lowerNeighbour) CheckTileActiveness(entry.key);
+    if (sameCell || lowerNeighbour) TestTile(entry.key, !grid.Covers(entry.key), nullptr);
   }
 }
 
@@ -118,9 +158,7 @@ void TileManager::ChangeTileStateInActiveRepo(const TileStateKey& key, TileState
 }
 
 void TileManager::CheckAllActivnessOnLastAssign() {
-  for (const auto& entry : _repo.TileStateCollection)
-    if (entry.value.state == TileState::AwaitingForPlacing) return;
-  RunCoverPass();
+  if (_repo.TileStateCollection.Waiting() == 0) RunCoverPass();
 }
 
 void TileManager::SortStateCollectionByGridPositionY() {

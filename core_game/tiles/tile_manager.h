@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -74,13 +75,18 @@ class TileManager {
 
  private:
   CoverPassResult RunCoverPass();
-  // Tests one placed tile, tells the view and records a change of its freedom in `result`.
-  bool TestTile(const TileStateKey& key, CoverPassResult* result);
+  // Tells the view of one placed tile whether it is free, and records a change of its freedom in
+  // `result`.
+  bool TestTile(const TileStateKey& key, bool isFree, CoverPassResult* result);
 
   TileDataModelRepo& _repo;
   ITileViewListener* _listener = nullptr;
   // Freedom as the views last heard it; a new view starts untappable.
   std::unordered_map<TileStateKey, bool> _isFree;
+  // The table's revision when it was last put in placing order, and where the next waiting entry is
+  // looked for from.
+  uint64_t _placingRevision = ~uint64_t{0};
+  size_t _placingCursor = 0;
 };
 
 }  // namespace core_game

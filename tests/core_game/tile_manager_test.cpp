@@ -81,6 +81,29 @@ TEST_F(TileManagerTest, OnlyHigherLayersCoverAndAnyHigherLayerDoes) {
   EXPECT_TRUE(board.Interactable(0, 0, 1));  // a lower tile never covers
 }
 
+// Boards spread around the centre: cells left of and below it, and far apart.
+TEST_F(TileManagerTest, CoverReachesAcrossNegativeCellsAndStopsAtTheBoardsEdges) {
+  Load({{-9, -9, 1},
+        {-8, -8, 0},
+        {-10, -7, 0},
+        {-9, -9, 0},
+        {20, 30, 0},
+        {21, 31, 2},
+        {22, 29, 0},
+        {19, 31, 1}});
+  EXPECT_FALSE(board.Interactable(-8, -8, 0));
+  EXPECT_TRUE(board.Interactable(-10, -7, 0)) << "two rows away";
+  EXPECT_FALSE(board.Interactable(-9, -9, 0)) << "right under it";
+  EXPECT_TRUE(board.Interactable(-9, -9, 1));
+  EXPECT_FALSE(board.Interactable(20, 30, 0));
+  EXPECT_TRUE(board.Interactable(22, 29, 0)) << "one column and two rows away";
+  EXPECT_TRUE(board.Interactable(19, 31, 1)) << "on the board's edge, beside a higher tile two columns away";
+  EXPECT_TRUE(board.Interactable(21, 31, 2));
+  EXPECT_FALSE(manager.IsTileCovered({{19, 31}, 1}));
+  EXPECT_TRUE(manager.IsTileCovered({{20, 30}, 0}));
+  EXPECT_FALSE(manager.IsTileCovered({{40, 40}, 0})) << "a cell off the board";
+}
+
 TEST_F(TileManagerTest, UsingTheOnlyCoverFreesTheTileBeneathAtOnce) {
   Load({{4, 4, 1}, {3, 3, 0}, {5, 5, 0}, {5, 6, 2}});
   ASSERT_FALSE(board.Interactable(3, 3, 0));
@@ -178,6 +201,24 @@ TEST_F(TileManagerTest, ViewsTakeTheHighestRowFirstAndEqualRowsInQueueOrder) {
   AssignTileResult none = manager.AssignTile([&](const TileStateKey&, TileType) { called = true; });
   EXPECT_FALSE(none.key.has_value());
   EXPECT_FALSE(called);
+}
+
+// The table is put in placing order once; entries queued or sent back to waiting later still go in
+// row order.
+TEST_F(TileManagerTest, EntriesQueuedOrWaitingAgainMidPlacementAreStillPlacedHighestRowFirst) {
+  Load({{0, 5, 0}, {0, 3, 0}, {0, 1, 0}}, false);
+  std::vector<int> rows;
+  auto place = [&] { rows.push_back(manager.AssignTile().key->position.y); };
+  place();
+  repo.TileStateCollection.Add({{0, 9}, 0}, {TileType::Cup, TileState::AwaitingForPlacing});
+  place();
+  repo.TileStateCollection.SetState({{0, 5}, 0}, TileState::AwaitingForPlacing);
+  place();
+  place();
+  place();
+  EXPECT_EQ(rows, (std::vector<int>{5, 9, 5, 3, 1}));
+  EXPECT_EQ(repo.TileStateCollection.Waiting(), 0u);
+  EXPECT_FALSE(manager.AssignTile().key.has_value());
 }
 
 TEST_F(TileManagerTest, TheFirstCoverPassReportsTheFreeTilesAndLaterOnesOnlyChanges) {
