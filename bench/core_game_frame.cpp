@@ -1,7 +1,8 @@
 // One whole frame of the core-game scene playing the largest shipped level: the world's step (input,
 // updates, tasks, tweens) and the offscreen draw, at the reference 1080 × 1920 and at the default
 // window's 540 × 960. Measured on the settled board, and mid-intro with the falls held still (frames of
-// no time) so that every iteration draws the same scene, most tiles still far above the screen.
+// no time) so that every iteration draws the same scene, most tiles still far above the screen; that
+// frame is drawn whole each time, as a frame where the tiles move is.
 // Beside them, an anchor that measures the machine rather than the game: pixman alone compositing 150
 // tiles of 118 px over a 1080 × 1920 picture. Compare the frames as ratios to it, since the machine's
 // speed and load move every figure alike.
@@ -46,8 +47,9 @@ void BM_Anchor(benchmark::State& state) {
   for (auto _ : state) {
     // Ten columns of three overlapping layers.
     for (int i = 0; i < 150; ++i)
-      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 60 + (i % 10) * 96 + (i / 50) * 30,
-                               400 + ((i / 10) % 5) * 200 + (i / 50) * 30, kTile, kTile);
+      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0,
+                               60 + (i % 10) * 96 + (i / 50) * 30, 400 + ((i / 10) % 5) * 200 + (i / 50) * 30,
+                               kTile, kTile);
     benchmark::DoNotOptimize(screen.data());
   }
   pixman_image_unref(src);
@@ -86,6 +88,7 @@ void BM_CoreGameFrame(benchmark::State& state) {
   const double dt = midIntro ? 0 : kFrame;
   for (auto _ : state) {
     world->Step(dt);
+    if (midIntro) renderer.Invalidate();
     renderer.Render(*world);
     benchmark::DoNotOptimize(renderer.surface().pixels());
   }
@@ -104,6 +107,10 @@ void BM_CoreGameFrame(benchmark::State& state) {
   state.counters["commands"] = static_cast<double>(commands.size());
   state.counters["tinted"] = tinted;
   state.counters["Mpx"] = pixels / 1e6;
+  // What the last frame redrew, and the commands it could leave out as hidden.
+  const platform::PixelRect redrawn = renderer.compositor().redrawn();
+  state.counters["redrawnMpx"] = static_cast<double>(redrawn.width) * redrawn.height / 1e6;
+  state.counters["hidden"] = static_cast<double>(renderer.compositor().hiddenCommands());
   state.SetLabel("level " + std::to_string(level + 1) + ", " + std::to_string(width) + "x" +
                  std::to_string(height) + (midIntro ? ", mid-intro" : ", settled"));
 }

@@ -280,23 +280,25 @@ void DesktopWindow::Render(engine::World& world) {
   if (_gpu) {
     _compositor->Render(commands);
   } else {
-    if (!_frame || _frameW != vp.surfaceWidth || _frameH != vp.surfaceHeight) {
+    if (!_frame || !_back || _back->width() != vp.surfaceWidth || _back->height() != vp.surfaceHeight) {
       if (_frame) SDL_DestroyTexture(_frame);
       _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  vp.surfaceWidth, vp.surfaceHeight);
-      _frameW = vp.surfaceWidth;
-      _frameH = vp.surfaceHeight;
+      _back = std::make_unique<SoftwareSurface>(vp.surfaceWidth, vp.surfaceHeight);
+      if (_frame) SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+      _software->Invalidate();
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (_frame && SDL_LockTexture(_frame, nullptr, &pixels, &pitch) == 0) {
-      // pixman draws straight into the texture's memory.
-      SoftwareSurface surface(vp.surfaceWidth, vp.surfaceHeight, static_cast<uint32_t*>(pixels), pitch);
-      _software->Render(surface.image(), commands);
-      SDL_UnlockTexture(_frame);
-      SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+    // A streaming texture's old pixels are not kept for us: the frame is drawn in memory of our own, and
+    // only the part that changed is uploaded.
+    _software->Render(_back->image(), commands);
+    const PixelRect changed = _software->redrawn();
+    if (_frame && !changed.empty()) {
+      const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
+      const uint32_t* first =
+          _back->pixels() + static_cast<size_t>(changed.y) * (_back->stride() / 4) + changed.x;
+      SDL_UpdateTexture(_frame, &rect, first, _back->stride());
     }
+    if (_frame) SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
   }
   SDL_RenderPresent(_renderer);
   _text->EndFrame();

@@ -18,11 +18,12 @@ namespace platform {
 
 class SdlCompositor;
 class PixmanCompositor;
+class SoftwareSurface;
 class TextRenderer;
 
 // The desktop window: a portrait view of the canvas, scaled to fit the window, and the source of the
 // player's input. Draws with SDL's GPU renderer when a real GPU is there, otherwise composites each
-// frame with pixman and uploads it.
+// frame with pixman into a frame of its own and uploads what changed.
 class DesktopWindow : public Renderer {
  public:
   // Null, with the reason in `error`, when no display can be opened.
@@ -48,8 +49,8 @@ class DesktopWindow : public Renderer {
   DesktopWindow() = default;
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
-  SDL_Texture* _frame = nullptr;  // software path: the composited frame
-  int _frameW = 0, _frameH = 0;
+  SDL_Texture* _frame = nullptr;           // software path: the composited frame, as shown
+  std::unique_ptr<SoftwareSurface> _back;  // and as drawn, kept from frame to frame
   bool _gpu = false;
   std::unique_ptr<SdlCompositor> _compositor;
   std::unique_ptr<PixmanCompositor> _software;

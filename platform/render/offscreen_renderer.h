@@ -20,6 +20,8 @@ class OffscreenRenderer : public Renderer {
   const SoftwareSurface& surface() const { return _surface; }
   bool WritePng(const std::string& path) const;
   const PixmanCompositor& compositor() const { return _compositor; }
+  // The next frame is drawn whole, as if everything on it had moved.
+  void Invalidate() { _compositor.Invalidate(); }
 
   engine::Color background = engine::Color::Black();
 
