@@ -118,6 +118,8 @@ engine::Task<> SplashHandler::PlaySplashVideoAsync() {
 
 void SplashHandler::CheckForPlayerInventoryInitialization() {
   if (StoredInt(PlayerInventoryInitializationToken) == 1) return;
+  // The grant and its token land together, so no start can grant it twice or leave it half given.
+  PrefManager::Transaction grant;
   InitBaseInventory();
   engine::Assets& assets = engine::World::Current().assets();
   auto recovery = assets.Load<online::GameRecoveryConfig>(kRecoveryConfigKey);

@@ -1,6 +1,7 @@
 #include "core_game/level_loading/level_initializer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -78,10 +79,15 @@ LevelInitializer::PreparedLevel LevelInitializer::PrepareLevel(LevelRepo& levelR
     RefuseLevel(levelNumber, "it has " + std::to_string(level.GetLevelTileNumber()) +
                                  " tiles, fewer than one set of " + std::to_string(level.TileMatchCount));
   if (level.goingToRandomizeBeforeStart)
-    for (int sets : level.numberOfSetOfPairs)
+    for (int sets : level.numberOfSetOfPairs) {
       if (sets < 1)
         RefuseLevel(levelNumber,
                     "numberOfSetOfPairs holds " + std::to_string(sets) + ", every entry must be 1 or more");
+      if (int64_t{sets} * level.TileMatchCount > level.GetLevelTileNumber())
+        RefuseLevel(levelNumber, "numberOfSetOfPairs holds " + std::to_string(sets) + " sets of " +
+                                     std::to_string(level.TileMatchCount) + ", more than its " +
+                                     std::to_string(level.GetLevelTileNumber()) + " tiles can hold");
+    }
 
   PreparedLevel prepared{&level, level.GetLayerNumber()};
   RevisionForLevelPossibility(level);
@@ -160,8 +166,9 @@ void LevelInitializer::ReviseRandomizeConfig(LevelConfig& level, IRandom& random
   const int tiles = level.GetLevelTileNumber();
   auto& sets = level.numberOfSetOfPairs;
   while (true) {
-    int sum = 0;
-    for (int n : sets) sum += n * level.TileMatchCount;
+    // Wide enough for any list a level file can hold.
+    int64_t sum = 0;
+    for (int n : sets) sum += int64_t{n} * level.TileMatchCount;
     if (sum < tiles)
       sets.push_back(1);
     else if (sum > tiles)

@@ -16,6 +16,7 @@
 #include "core_game/services/core_game_services.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
+#include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
 #include "online/ab_test/ab_test_manager.h"
 #include "online/services/online_services.h"
@@ -69,10 +70,13 @@ void ScoreBaseLevelGenerator::WinLevel() {
   SetGameState(LevelManager::GameFlowState::Won);
   foundation::DataManager& data = Data();
   const int n = data.PlayerScore();
-  data.SetPlayerScore(n + 1);
-  ApplyStarData(ActiveLevelTag());
-  CoreGameServices::GameBonusManager()->ApplyBonuses();
-  SavePendingGains();
+  {
+    foundation::PrefManager::Transaction win;
+    data.SetPlayerScore(n + 1);
+    ApplyStarData(ActiveLevelTag());
+    CoreGameServices::GameBonusManager()->ApplyBonuses();
+    SavePendingGains();
+  }
   std::weak_ptr<ScoreBaseLevelGenerator> self = weak_from_this();
   engine::Spawn(EventPopups().CheckForWinBlock([self] {
     if (auto mode = self.lock()) mode->ShowWinPopup();

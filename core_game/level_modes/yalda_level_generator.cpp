@@ -14,6 +14,7 @@
 #include "core_game/services/core_game_services.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
+#include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/yalda_event_config.h"
@@ -66,10 +67,13 @@ void YaldaLevelGenerator::WinLevel() {
   foundation::DataManager& data = Data();
   const int level = data.YaldaLevel();
   const int currency = data.YaldaCurrency();
-  data.SetYaldaLevel(level + 1);
-  ApplyYaldaCurrency(ActiveLevelTag(), currency);
-  CoreGameServices::GameBonusManager()->ApplyBonuses();
-  SavePendingGains();
+  {
+    foundation::PrefManager::Transaction win;
+    data.SetYaldaLevel(level + 1);
+    ApplyYaldaCurrency(ActiveLevelTag(), currency);
+    CoreGameServices::GameBonusManager()->ApplyBonuses();
+    SavePendingGains();
+  }
   if (auto* popup = FoundationServices::PopupManager()->ShowPopup<WinPopup>("WinPopup")) {
     std::weak_ptr<YaldaLevelGenerator> self = weak_from_this();
     popup->Setup(Bind(self, &YaldaLevelGenerator::WinNotify), Bind(self, &YaldaLevelGenerator::AdClickEvent),

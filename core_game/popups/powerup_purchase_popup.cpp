@@ -113,8 +113,11 @@ void PowerupPurchasePopup::Purchase() {
     return;
   }
   Act();
-  data.SetPlayerCoin(data.PlayerCoin() - _cost);
-  AddToStock(data, _type, kPackSize);
+  {
+    foundation::PrefManager::Transaction purchase;
+    data.SetPlayerCoin(data.PlayerCoin() - _cost);
+    AddToStock(data, _type, kPackSize);
+  }
   level_mode_steps::PlaySound(foundation::SoundType::CoinSfx);
   if (_onPurchaseSuccess) _onPurchaseSuccess();
   Close();

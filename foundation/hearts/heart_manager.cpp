@@ -77,6 +77,7 @@ engine::Task<> HeartManager::Init() {
     if (alive.expired()) co_return;
     LoadConfig(config);
     if (!PrefManager::LoadBool(HasFirstHeart, false)) {
+      PrefManager::Transaction grant;
       IncreaseHeart(_maxHeartCount);
       PrefManager::SaveBool(HasFirstHeart, true);
     }
@@ -164,6 +165,8 @@ void HeartManager::CheckForHeartRefill() {
 
 void HeartManager::OnHeartRefillTimePassed(int64_t dueTime) {
   // The due time, not now, becomes the base, so refills never drift and a long absence is caught up.
+  // The base and the heart land together, so a kill can neither lose the refill nor give it twice.
+  PrefManager::Transaction refill;
   PrefManager::SaveLong(HeartLastSavedTimeKey, dueTime);
   engine::Debug::Log("regain hearth reach to " + std::to_string(Data().PlayerHeart()));
   IncreaseHeart(_heartRefillCount);

@@ -6,6 +6,7 @@
 
 #include "foundation/player_data/device_identifier.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/utils/bounded_count.h"
 #include "foundation/utils/format_error.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
@@ -41,6 +42,10 @@ int64_t DataManager::LoadEndTime(const std::string& key) const {
       engine::Debug::LogWarning("The value under \"" + key + "\" is unreadable and is treated as absent.");
     return 0;
   }
+}
+
+int DataManager::LoadCount(const std::string& key) const {
+  return BoundedCount(PrefManager::LoadInt(key, 0), key);
 }
 
 DataManager::DataManager() : BackUpManager(foundation::BackUpManager::Create()) {}
@@ -121,9 +126,10 @@ void DataManager::SetPlayerName(const std::string& value) {
 }
 
 int DataManager::PlayerScore() const {
-  return PrefManager::LoadInt(Key(PlayerPersonalDataType::score), 0);
+  return LoadCount(Key(PlayerPersonalDataType::score));
 }
 void DataManager::SetPlayerScore(int value) {
+  value = BoundedCount(value, Key(PlayerPersonalDataType::score));
   _playerDataModel.personalData.score = value;
   PrefManager::SaveInt(Key(PlayerPersonalDataType::score), value);
 }
@@ -172,71 +178,79 @@ void DataManager::SetPlayerAvatarFrameKey(const std::string& value) {
 // --- inventory ---
 
 int DataManager::PlayerCoin() const {
-  return PrefManager::LoadInt(Key(PlayerInventoryDataType::coin), 0);
+  return LoadCount(Key(PlayerInventoryDataType::coin));
 }
 void DataManager::SetPlayerCoin(int value) {
+  value = BoundedCount(value, Key(PlayerInventoryDataType::coin));
   _playerDataModel.inventoryData.coin = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::coin), value);
   OnAfterPlayerCoinSet.Invoke();
 }
 
 int DataManager::PlayerStar() const {
-  return PrefManager::LoadInt(Key(PlayerInventoryDataType::star), 0);
+  return LoadCount(Key(PlayerInventoryDataType::star));
 }
 void DataManager::SetPlayerStar(int value) {
+  value = BoundedCount(value, Key(PlayerInventoryDataType::star));
   _playerDataModel.inventoryData.star = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::star), value);
   OnAfterPlayerStarSet.Invoke();
 }
 
 int DataManager::PlayerCacheFromBarPowerup() const {
-  return PrefManager::LoadInt(Key(PlayerInventoryDataType::cacheFromBarPowerup), 0);
+  return LoadCount(Key(PlayerInventoryDataType::cacheFromBarPowerup));
 }
 void DataManager::SetPlayerCacheFromBarPowerup(int value) {
+  value = BoundedCount(value, Key(PlayerInventoryDataType::cacheFromBarPowerup));
   _playerDataModel.inventoryData.cacheFromBarPowerup = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::cacheFromBarPowerup), value);
   OnAfterPlayerCacheFromBarPowerupSet.Invoke();
 }
 
 int DataManager::PlayerCacheFromGamePowerup() const {
-  return PrefManager::LoadInt(Key(PlayerInventoryDataType::cacheFromGamePowerup), 0);
+  return LoadCount(Key(PlayerInventoryDataType::cacheFromGamePowerup));
 }
 void DataManager::SetPlayerCacheFromGamePowerup(int value) {
+  value = BoundedCount(value, Key(PlayerInventoryDataType::cacheFromGamePowerup));
   _playerDataModel.inventoryData.cacheFromGamePowerup = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::cacheFromGamePowerup), value);
   OnAfterPlayerCacheFromGamePowerupSet.Invoke();
 }
 
 int DataManager::PlayerMagnetPowerup() const {
-  return PrefManager::LoadInt(Key(PlayerInventoryDataType::magnetPowerup), 0);
+  return LoadCount(Key(PlayerInventoryDataType::magnetPowerup));
 }
 void DataManager::SetPlayerMagnetPowerup(int value) {
+  value = BoundedCount(value, Key(PlayerInventoryDataType::magnetPowerup));
   _playerDataModel.inventoryData.magnetPowerup = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::magnetPowerup), value);
   OnAfterPlayerMagnetPowerupSet.Invoke();
 }
 
 int DataManager::PlayerShufflePowerup() const {
-  return PrefManager::LoadInt(Key(PlayerInventoryDataType::shufflePowerup), 0);
+  return LoadCount(Key(PlayerInventoryDataType::shufflePowerup));
 }
 void DataManager::SetPlayerShufflePowerup(int value) {
+  value = BoundedCount(value, Key(PlayerInventoryDataType::shufflePowerup));
   _playerDataModel.inventoryData.shufflePowerup = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::shufflePowerup), value);
 }
 
 int DataManager::PlayerPlusOnePowerup() const {
-  return PrefManager::LoadInt(Key(PlayerInventoryDataType::lastTilePlusPowerup), 0);
+  return LoadCount(Key(PlayerInventoryDataType::lastTilePlusPowerup));
 }
 void DataManager::SetPlayerPlusOnePowerup(int value) {
+  value = BoundedCount(value, Key(PlayerInventoryDataType::lastTilePlusPowerup));
   _playerDataModel.inventoryData.plusOnePowerup = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::lastTilePlusPowerup), value);
   OnAfterPlusOnePowerupSet.Invoke();
 }
 
 int DataManager::PlayerHeart() const {
-  return PrefManager::LoadInt(Key(PlayerInventoryDataType::heart), 0);
+  return LoadCount(Key(PlayerInventoryDataType::heart));
 }
 void DataManager::SetPlayerHeart(int value) {
+  value = BoundedCount(value, Key(PlayerInventoryDataType::heart));
   _playerDataModel.inventoryData.heart = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::heart), value);
   OnPlayerHeartChange.Invoke();
@@ -261,25 +275,28 @@ void DataManager::SetUnlimitedPlusOneTime(int64_t value) {
 }
 
 int DataManager::YaldaCurrency() const {
-  return PrefManager::LoadInt(Key(PlayerInventoryDataType::yaldaCurrency), 0);
+  return LoadCount(Key(PlayerInventoryDataType::yaldaCurrency));
 }
 void DataManager::SetYaldaCurrency(int value) {
+  value = BoundedCount(value, Key(PlayerInventoryDataType::yaldaCurrency));
   _playerDataModel.inventoryData.yaldaCurrency = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::yaldaCurrency), value);
 }
 
 int DataManager::YaldaLevel() const {
-  return PrefManager::LoadInt(Key(PlayerInventoryDataType::yaldaLevel), 0);
+  return LoadCount(Key(PlayerInventoryDataType::yaldaLevel));
 }
 void DataManager::SetYaldaLevel(int value) {
+  value = BoundedCount(value, Key(PlayerInventoryDataType::yaldaLevel));
   _playerDataModel.inventoryData.yaldaLevel = value;
   PrefManager::SaveInt(Key(PlayerInventoryDataType::yaldaLevel), value);
 }
 
 int DataManager::TournamentCurrency() const {
-  return PrefManager::LoadInt(TournamentCurrencyKey, 0);
+  return LoadCount(TournamentCurrencyKey);
 }
 void DataManager::SetTournamentCurrency(int value) {
+  value = BoundedCount(value, TournamentCurrencyKey);
   PrefManager::SaveInt(TournamentCurrencyKey, value);
 }
 

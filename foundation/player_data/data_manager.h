@@ -147,6 +147,8 @@ class DataManager {
   void SaveRoomFlags(PlayerStoryDataType kind, const std::vector<bool>& flags);
   void SavePaidCost(int roomNumber, int stepNumber, int paidCost);
   int64_t LoadEndTime(const std::string& key) const;
+  // A count as stored, limited to the range the game keeps.
+  int LoadCount(const std::string& key) const;
   std::vector<std::string>& PurchasedSet(std::optional<std::vector<std::string>>& kept, const char* key);
   void StorePurchasedSet(const std::vector<std::string>& set, const char* key);
 

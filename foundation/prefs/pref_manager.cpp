@@ -36,46 +36,25 @@ void PrefManager::InitializeData() {
   _initializedData = true;
 }
 
-void PrefManager::SyncData() {
-  _allPrefKeyTypePairs = JsonSerializationUtility::SerializeDictionary(_prefKeyTypePairCollection);
-  Store().SetString(AllPrefKeyTypePairsKey, _allPrefKeyTypePairs);
-}
-
-void PrefManager::CheckForSyncAllReferences(const std::string& key, const std::string& valueType) {
-  InitializeData();
-  if (_prefKeyTypePairCollection.ContainsKey(key)) return;
-  _prefKeyTypePairCollection.Add(key, valueType);
-  SyncData();
-}
-
+// A first save of a key and its registration are one commit, so the backup never misses a stored key.
 void PrefManager::SaveInt(const std::string& key, int value) {
-  CheckForSyncAllReferences(key, "int");
-  Store().SetInt(key, value);
-  Store().Save();
+  SaveBatch({{key, value}});
 }
 
 void PrefManager::SaveFloat(const std::string& key, float value) {
-  CheckForSyncAllReferences(key, "float");
-  Store().SetFloat(key, value);
-  Store().Save();
+  SaveBatch({{key, value}});
 }
 
 void PrefManager::SaveString(const std::string& key, const std::string& value) {
-  CheckForSyncAllReferences(key, "string");
-  Store().SetString(key, value);
-  Store().Save();
+  SaveBatch({{key, value}});
 }
 
 void PrefManager::SaveBool(const std::string& key, bool value) {
-  CheckForSyncAllReferences(key, "int");
-  Store().SetInt(key, value ? 1 : 0);
-  Store().Save();
+  SaveBatch({{key, value ? 1 : 0}});
 }
 
 void PrefManager::SaveLong(const std::string& key, int64_t value) {
-  CheckForSyncAllReferences(key, "string");
-  Store().SetString(key, std::to_string(value));
-  Store().Save();
+  SaveBatch({{key, std::to_string(value)}});
 }
 
 bool PrefManager::SaveBatch(const std::vector<engine::PrefEntry>& entries) {
@@ -101,6 +80,28 @@ bool PrefManager::SaveBatch(const std::vector<engine::PrefEntry>& entries) {
   _allPrefKeyTypePairs = std::move(registryText);
   Store().Save();
   return true;
+}
+
+PrefManager::Transaction::Transaction() : _store(Store()), _uncaughtExceptions(std::uncaught_exceptions()) {
+  InitializeData();
+  _registry = _prefKeyTypePairCollection;
+  _registryText = _allPrefKeyTypePairs;
+  _store.BeginBatch();
+}
+
+PrefManager::Transaction::~Transaction() {
+  bool landed = false;
+  if (std::uncaught_exceptions() > _uncaughtExceptions)
+    _store.AbortBatch();
+  else
+    landed = _store.EndBatch();
+  if (landed) {
+    _store.Save();
+    return;
+  }
+  // Keys first registered by the change that did not land are not in the store either.
+  _prefKeyTypePairCollection = std::move(_registry);
+  _allPrefKeyTypePairs = std::move(_registryText);
 }
 
 int PrefManager::LoadInt(const std::string& key, int defaultValue) {

@@ -30,6 +30,24 @@ class PrefManager {
   // False when the store refused them; then neither the store nor the registry has changed.
   static bool SaveBatch(const std::vector<engine::PrefEntry>& entries);
 
+  // While one is alive, every save and delete of the current store is held and then committed as one,
+  // so that one change the player sees (a win, a grant, a claim) lands whole or not at all: it is
+  // undone when the store refuses the commit or an error escapes before the transaction ends. Reads
+  // see the held values. Transactions nest; the outermost commits.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    engine::PrefsStore& _store;
+    int _uncaughtExceptions;
+    OrderedDictionary<std::string, std::string> _registry;
+    std::string _registryText;
+  };
+
   static int LoadInt(const std::string& key, int defaultValue);
   static float LoadFloat(const std::string& key, float defaultValue);
   static std::string LoadString(const std::string& key, const std::string& defaultValue);
@@ -52,9 +70,6 @@ class PrefManager {
   static void ResetForTests();
 
  private:
-  static void SyncData();
-  static void CheckForSyncAllReferences(const std::string& key, const std::string& valueType);
-
   static std::string _allPrefKeyTypePairs;
   static OrderedDictionary<std::string, std::string> _prefKeyTypePairCollection;
   static bool _initializedData;

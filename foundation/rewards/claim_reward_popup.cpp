@@ -5,6 +5,7 @@
 #include "foundation/backup/back_up_manager.h"
 #include "foundation/effects/visual_effect_manager.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/prefs/pref_manager.h"
 #include "foundation/rewards/coin_counters.h"
 #include "foundation/rewards/reward_updater_factory.h"
 #include "foundation/services/foundation_services.h"
@@ -105,6 +106,7 @@ engine::Task<> ClaimRewardPopup::ClaimRewardAsync(std::vector<ClaimRewardModel> 
   try {
     CheckGrantable(rewards, context);
     std::vector<ClaimRewardModel> granted = rewards;
+    PrefManager::Transaction claim;
     for (auto& reward : granted) SaveReward(reward, context);
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("ClaimReward: nothing granted: ") + e.what());

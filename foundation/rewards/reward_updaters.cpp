@@ -8,6 +8,7 @@
 #include "foundation/player_data/data_manager.h"
 #include "foundation/rewards/coin_counters.h"
 #include "foundation/services/foundation_services.h"
+#include "foundation/utils/bounded_count.h"
 
 namespace foundation {
 namespace {
@@ -21,7 +22,7 @@ void CreditCoins(RewardContext context, const char* which, int value) {
   if (!CoinCounters::IsShown(context))
     throw std::logic_error(std::string("no ") + which + " to credit the coins");
   DataManager& data = Data();
-  data.SetPlayerCoin(data.PlayerCoin() + value);
+  data.SetPlayerCoin(SaturatingAdd(data.PlayerCoin(), value));
   CoinCounters::CountUp(context, value);
 }
 
@@ -46,9 +47,9 @@ void TimedRewardUpdater::UpdateReward(ClaimRewardModel& r) {
   SetEnd(data, std::max(now, End(data)) + r.duration.GetTimeSpan().ticks);
 }
 
-#define KASHI_ADD(Name, Getter, Setter)   \
-  void Name::Add(DataManager& d, int v) { \
-    d.Setter(d.Getter() + v);             \
+#define KASHI_ADD(Name, Getter, Setter)     \
+  void Name::Add(DataManager& d, int v) {   \
+    d.Setter(SaturatingAdd(d.Getter(), v)); \
   }
 KASHI_ADD(HomeCacheFromBarPowerUpUpdater, PlayerCacheFromBarPowerup, SetPlayerCacheFromBarPowerup)
 KASHI_ADD(ShopCacheFromBarPowerUpUpdater, PlayerCacheFromBarPowerup, SetPlayerCacheFromBarPowerup)
@@ -64,10 +65,10 @@ KASHI_ADD(ShopPlusOnePowerUpUpdater, PlayerPlusOnePowerup, SetPlayerPlusOnePower
 
 namespace {
 void AddAll(DataManager& d, int v) {
-  d.SetPlayerPlusOnePowerup(d.PlayerPlusOnePowerup() + v);
-  d.SetPlayerMagnetPowerup(d.PlayerMagnetPowerup() + v);
-  d.SetPlayerCacheFromGamePowerup(d.PlayerCacheFromGamePowerup() + v);
-  d.SetPlayerCacheFromBarPowerup(d.PlayerCacheFromBarPowerup() + v);
+  d.SetPlayerPlusOnePowerup(SaturatingAdd(d.PlayerPlusOnePowerup(), v));
+  d.SetPlayerMagnetPowerup(SaturatingAdd(d.PlayerMagnetPowerup(), v));
+  d.SetPlayerCacheFromGamePowerup(SaturatingAdd(d.PlayerCacheFromGamePowerup(), v));
+  d.SetPlayerCacheFromBarPowerup(SaturatingAdd(d.PlayerCacheFromBarPowerup(), v));
 }
 }  // namespace
 void HomeAllRewardsUpdater::Add(DataManager& d, int v) {

@@ -37,7 +37,8 @@ void UpdateRewardEvaluator::EvaluateReward(int storedBundleVersion) {
     engine::Debug::LogWarning("Update reward due but no reward popup is installed; kept for a later run");
     return;
   }
-  // Settled before anything is granted, so a failure while granting can never offer it twice.
+  // The settled version and the grant land as one: a kill can neither lose the reward nor offer it twice.
+  foundation::PrefManager::Transaction claim;
   foundation::PrefManager::SaveInt(_currentBundleVersionCodeToken, build);
   auto detail = std::move(_gameVersionDetail);
   Claimer()(kRewardTitle, detail->onUpdateGameRewards, foundation::RewardContext::Home);

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -31,52 +32,89 @@ class PrefsStore {
   // that persists commits them together, so a crash part-way leaves it as it was. False when the store
   // refused them, with nothing written.
   virtual bool SetBatch(const std::vector<PrefEntry>& entries);
+  // Between these, writes and deletes are held and then committed together, as SetBatch commits its
+  // entries; reads see them at once. Batches nest, and only the outermost one commits. EndBatch is
+  // false when the store refused the commit: then every held write is undone. AbortBatch undoes the
+  // held writes of the outermost batch and leaves it, for an error that stopped a change half-way.
+  virtual void BeginBatch() {}
+  virtual bool EndBatch() { return true; }
+  virtual void AbortBatch() {}
   // Flushes to the device. Saves are counted so tests can see that a write was flushed.
   virtual void Save() { ++_saveCount; }
   int saveCount() const { return _saveCount; }
+  // Why the last write the device refused failed; empty while none has. A game cannot go on keeping
+  // nothing, so whoever runs it stops when this is set.
+  const std::string& writeFailure() const { return _writeFailure; }
+
+ protected:
+  void ReportWriteFailure(const std::string& why);
 
  private:
   int _saveCount = 0;
+  std::string _writeFailure;
 };
 
+// The store in memory, which keeps batches as a persisting store does and counts its commits (a
+// write outside a batch, or a whole batch), so tests can see what one change costs.
 class MemoryPrefs : public PrefsStore {
  public:
   int GetInt(const std::string& key, int defaultValue = 0) const override;
   float GetFloat(const std::string& key, float defaultValue = 0) const override;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
-  void SetInt(const std::string& key, int value) override { _values[key] = value; }
-  void SetFloat(const std::string& key, float value) override { _values[key] = value; }
-  void SetString(const std::string& key, const std::string& value) override { _values[key] = value; }
+  void SetInt(const std::string& key, int value) override { Put({key, value}); }
+  void SetFloat(const std::string& key, float value) override { Put({key, value}); }
+  void SetString(const std::string& key, const std::string& value) override { Put({key, value}); }
   bool HasKey(const std::string& key) const override { return _values.count(key) != 0; }
-  void DeleteKey(const std::string& key) override { _values.erase(key); }
-  void DeleteAll() override { _values.clear(); }
+  void DeleteKey(const std::string& key) override { Put({key, std::nullopt}); }
+  void DeleteAll() override { Put({"", std::nullopt, true}); }
+  void BeginBatch() override { ++_batchDepth; }
+  bool EndBatch() override;
+  void AbortBatch() override;
   const std::map<std::string, PrefValue>& values() const { return _values; }
+  int commitCount() const { return _commits; }
+
+ protected:
+  // A value written, a key deleted (no value), or every key deleted (`all`).
+  struct Write {
+    std::string key;
+    std::optional<PrefValue> value;
+    bool all = false;
+  };
+  // Makes the writes durable together, or none of them: false when the device refused them.
+  virtual bool Persist(const std::vector<Write>&) { return true; }
+  std::map<std::string, PrefValue> _values;
 
  private:
-  std::map<std::string, PrefValue> _values;
+  void Put(const Write& write);
+  void Apply(const Write& write);
+  void Remember(const std::string& key);
+  void UndoHeld();
+
+  std::vector<Write> _held;
+  std::map<std::string, std::optional<PrefValue>> _before;  // each key the batch touched, as it was
+  int _batchDepth = 0;
+  int _commits = 0;
 };
 
-// An SQLite database in the player's data folder. Every write is its own committed transaction in
-// WAL mode with full sync, so a write that returned survives a crash, and a value is never torn.
-class SqlitePrefs : public PrefsStore {
+// An SQLite database in the player's data folder. Every commit is one transaction in WAL mode with
+// full sync, so a write that returned survives a crash, a batch lands whole or not at all, and a
+// value is never torn. The file must hold this store's table or nothing: a database of another shape
+// and a file that cannot be written are refused at open, and left as they were.
+//
+// For crash tests, KASHI_TEST_KILL_AT_COMMIT=N makes the process kill itself at its N-th commit,
+// after the writes and before the transaction commits.
+class SqlitePrefs : public MemoryPrefs {
  public:
   explicit SqlitePrefs(const std::string& path);
   ~SqlitePrefs() override;
-  int GetInt(const std::string& key, int defaultValue = 0) const override;
-  float GetFloat(const std::string& key, float defaultValue = 0) const override;
-  std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
-  void SetInt(const std::string& key, int value) override;
-  void SetFloat(const std::string& key, float value) override;
-  void SetString(const std::string& key, const std::string& value) override;
-  bool HasKey(const std::string& key) const override;
-  void DeleteKey(const std::string& key) override;
-  void DeleteAll() override;
-  bool SetBatch(const std::vector<PrefEntry>& entries) override;
+
+ protected:
+  bool Persist(const std::vector<Write>& writes) override;
 
  private:
-  void Write(const std::string& key, const PrefValue& value);
-  std::map<std::string, PrefValue> _cache;  // the whole store, read once at open
   sqlite3* _db = nullptr;
+  long _killAtCommit = 0;
+  long _commitNumber = 0;
 };
 
 }  // namespace engine

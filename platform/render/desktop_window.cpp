@@ -117,6 +117,10 @@ int DesktopWindow::RefreshRate() const {
   return mode.refresh_rate;
 }
 
+void DesktopWindow::ShowError(const std::string& message, const DesktopWindow* over) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Kashi", message.c_str(), over ? over->_window : nullptr);
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::string& error) {
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   const bool asked = requested && *requested;

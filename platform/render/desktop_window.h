@@ -42,6 +42,10 @@ class DesktopWindow : public Renderer {
   // "gpu (<driver>)" or "software".
   const std::string& backend() const { return _backend; }
 
+  // A message box over the window (or on its own, without one) that the player must close: for what
+  // stops the game. Does nothing where no display can show it.
+  static void ShowError(const std::string& message, const DesktopWindow* over);
+
   // The translation PumpEvents applies; public for tests.
   static void Translate(const SDL_Event& event, const Viewport& windowViewport, engine::World& world);
 

@@ -1,12 +1,14 @@
-#include "kashi_build_paths.h"
 #include "platform/render/game_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
+#include "kashi_build_paths.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
@@ -26,7 +28,29 @@ void Fail(const std::string& message) {
   std::fprintf(stderr, "kashi: %s\n", message.c_str());
 }
 
+// Why the game cannot start from the assets folder `dir`: it is missing, or lacks a configuration
+// asset of those the build ships (the first, in name order). Empty when it is complete.
+std::string MissingAssets(const fs::path& dir) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return "the assets folder " + dir.string() + " does not exist";
+  const fs::path shipped = fs::path(KASHI_ASSET_DIR) / "config";
+  std::vector<fs::path> needed;
+  for (const auto& entry : fs::directory_iterator(shipped, ec))
+    if (entry.is_regular_file()) needed.push_back(entry.path().filename());
+  std::sort(needed.begin(), needed.end());
+  for (const fs::path& name : needed)
+    if (!fs::is_regular_file(dir / "config" / name, ec))
+      return "the assets folder " + dir.string() + " lacks " + (fs::path("config") / name).string();
+  return "";
+}
+
 }  // namespace
+
+int GameRunner::Stop(const std::string& message) {
+  Fail(message);
+  if (!_options.headless) DesktopWindow::ShowError("kashi: " + message, _window.get());
+  return 1;
+}
 
 GameRunner::GameRunner(LaunchOptions options) : _options(std::move(options)) {}
 
@@ -44,12 +68,15 @@ int GameRunner::Prepare() {
     return 1;
   }
   engine::Debug::SetLogFile((fs::path(_options.dataDir) / "kashi.log").string());
+  // Before the store opens: a game without its assets must not touch the player's data.
+  if (std::string missing = MissingAssets(_options.assetsDir.empty() ? KASHI_ASSET_DIR : _options.assetsDir);
+      !missing.empty())
+    return Stop(missing);
   try {
     _world.SetPrefs(
         std::make_unique<engine::SqlitePrefs>((fs::path(_options.dataDir) / "prefs.db").string()));
   } catch (const std::exception& e) {
-    Fail(e.what());
-    return 1;
+    return Stop(e.what());
   }
   if (!_options.assetsDir.empty()) _world.assets().SetRoots({_options.assetsDir, KASHI_GENERATED_ASSET_DIR});
   // Fonts are looked for in the asset roots too, the first root winning.
@@ -130,6 +157,8 @@ int GameRunner::Run(const std::function<void(engine::World&)>& boot) {
     }
     _world.Step(dt);
     if (afterFrame) afterFrame();
+    if (const std::string& why = _world.prefs().writeFailure(); !why.empty())
+      return Stop("the player's progress can no longer be saved (" + why + "), so the game stops here");
     if (shotFailed) {
       Fail("cannot write the screenshot " + _options.screenshot);
       return 1;

@@ -37,6 +37,9 @@ class GameRunner {
 
  private:
   int Prepare();
+  // Ends the game on what it cannot go on with: the message on stderr and, in a windowed run, in a box
+  // the player closes. The exit code.
+  int Stop(const std::string& message);
   LaunchOptions _options;
   engine::World _world;
   std::unique_ptr<DesktopWindow> _window;

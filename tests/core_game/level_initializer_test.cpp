@@ -228,6 +228,8 @@ TEST_F(LevelInitializerTest, RefusesLevelsThatCannotBePlayedNamingTheLevel) {
   LevelConfig zeroSet = Level({9});
   zeroSet.goingToRandomizeBeforeStart = true;
   zeroSet.numberOfSetOfPairs = {2, 0, 1};
+  LevelConfig hugeSet = zeroSet;
+  hugeSet.numberOfSetOfPairs = {1, 2147483647};
   struct Case {
     LevelConfig level;
     std::string why;
@@ -237,6 +239,7 @@ TEST_F(LevelInitializerTest, RefusesLevelsThatCannotBePlayedNamingTheLevel) {
       {noLayers, "no layers"},
       {emptyLayers, "0 tiles"},
       {zeroSet, "numberOfSetOfPairs holds 0"},
+      {hugeSet, "numberOfSetOfPairs holds 2147483647 sets of 3, more than its 9 tiles can hold"},
   };
   for (const auto& c : cases) {
     repo.levels = {LevelConfig(), LevelConfig(), c.level};

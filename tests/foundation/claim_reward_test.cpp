@@ -1,4 +1,3 @@
-#include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "foundation/rewards/reward_updater_factory.h"
 #include "home/counters/in_shop_player_data_updater.h"
 #include "home/counters/player_home_data_updater.h"
+#include "kashi_build_paths.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/testing/harness.h"
@@ -187,9 +187,12 @@ TEST_F(ClaimRewardTest, RewardsAreStoredAndBackedUpBeforeTheCellsAppear) {
   Data().SetUnlimitedHeartTime(kStart + 2 * kHour);
   const Values before = Values::Read(Data());
   auto* popup = Popup();
+  auto& store = dynamic_cast<engine::MemoryPrefs&>(h.world().prefs());
+  const int commits = store.commitCount();
   popup->ClaimReward({Counted(RewardType::coin, 50), Counted(RewardType::MagnetPowerup, 2),
                       Timed(RewardType::UnlimitedHeart, {1, 0, 0, 0})},
                      RewardContext::Home);
+  EXPECT_EQ(store.commitCount(), commits + 1) << "the three rewards land together";
 
   // Nothing has been shown yet (the popup still waits in the queue, no frame has run) ...
   Values granted = before;

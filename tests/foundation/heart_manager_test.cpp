@@ -1,8 +1,8 @@
-#include "kashi_build_paths.h"
 #include "foundation/hearts/heart_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +17,7 @@
 #include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/timers/timer_manager.h"
+#include "kashi_build_paths.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
@@ -169,6 +170,19 @@ TEST_F(HeartManagerTest, RefillsDueWhileClosedAreGrantedOnTheirOwnDueTimes) {
   Hearts().DecreaseHeart(1);
   EXPECT_EQ(PrefManager::LoadLong(HeartManager::HeartLastSavedTimeKey, 0), Now());
   EXPECT_EQ(Timers().GetTimerFinishTime(HeartManager::HeartTimerKey), Now() + 15 * kMinute);
+}
+
+// The most negative int a restored copy can hold once overflowed the count of missing hearts.
+TEST_F(HeartManagerTest, AHeartCountBelowZeroIsReadAsNoneAndRefillsAsUsual) {
+  PrefManager::SaveBool(HeartManager::HasFirstHeart, true);
+  h.world().prefs().SetInt("PlayerHeart", INT_MIN);
+  MakeView();
+  Init();
+  EXPECT_EQ(Data().PlayerHeart(), 0);
+  EXPECT_EQ(Timers().GetTimerFinishTime(HeartManager::HeartTimerKey), Now() + 15 * kMinute);
+  EXPECT_EQ(NoticeDelay(), 75min) << "five refills of fifteen minutes";
+  Advance(15 * 60);
+  EXPECT_EQ(Data().PlayerHeart(), 1);
 }
 
 TEST_F(HeartManagerTest, HeartsFullNoticeFiresWhenTheHeartsAreActuallyFull) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "foundation/utils/format_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
@@ -67,6 +69,34 @@ TEST_F(PrefManagerTest, RegistryIsReadFromTheStoreOnceAndKeptAcrossDeletes) {
   EXPECT_EQ(
       store().GetString("AllPrefKeyTypePairs"),
       R"({"items":[{"Key":"Old","Value":"float"},{"Key":"New","Value":"int"},{"Key":"Newer","Value":"int"}]})");
+}
+
+TEST_F(PrefManagerTest, ATransactionIsOneCommitAndAnErrorInsideItUndoesItAll) {
+  auto& s = dynamic_cast<engine::MemoryPrefs&>(store());
+  PrefManager::SaveInt("PlayerCoin", 5);
+  int commits = s.commitCount();
+  {
+    PrefManager::Transaction change;
+    PrefManager::SaveInt("PlayerCoin", 6);
+    PrefManager::SaveInt("PlayerStar", 2);
+    EXPECT_EQ(PrefManager::LoadInt("PlayerCoin", 0), 6) << "reads see the change under way";
+  }
+  EXPECT_EQ(s.commitCount(), commits + 1);
+  const std::string registry = PrefManager::GetAllPrefKeyTypePairs();
+
+  commits = s.commitCount();
+  try {
+    PrefManager::Transaction change;
+    PrefManager::SaveInt("PlayerCoin", 7);
+    PrefManager::SaveBool("GrantToken", true);
+    throw std::runtime_error("stopped half-way");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(s.commitCount(), commits);
+  EXPECT_EQ(PrefManager::LoadInt("PlayerCoin", 0), 6);
+  EXPECT_FALSE(PrefManager::HasData("GrantToken"));
+  EXPECT_EQ(PrefManager::GetAllPrefKeyTypePairs(), registry) << "the undone key is not registered";
+  EXPECT_FALSE(PrefManager::GetAllPrefKeyTypePairsCollection().ContainsKey("GrantToken"));
 }
 
 TEST_F(PrefManagerTest, LoadLongAndLoadBool) {

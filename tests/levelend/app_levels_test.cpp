@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -31,12 +33,14 @@
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "foundation/player_data/player_inventory_data_key_repo.h"
 #include "foundation/popups/preview_popup.h"
+#include "home/core_changes/player_recent_core_changed_data_store.h"
 #include "online/remote_config/remote_config_class_registry.h"
 #include "online/remote_config/remote_config_manager.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/button.h"
+#include "platform/render/png_io.h"
 #include "tests/core_game/core_game_scene_fixture.h"
 #include "tests/core_game/solver.h"
 #include "tests/levelend/binary_run_fixture.h"
@@ -479,6 +483,117 @@ TEST_F(AppLevelsTest, ALevelRevivedForCoinsIsPlayedOnAndWon) {
   EXPECT_EQ(prefs.GetInt("PlayerScore", -1), kLevel + 1);
   EXPECT_EQ(prefs.GetInt("PlayerHeart", -1), 3) << "a revived level costs no heart";
   EXPECT_EQ(prefs.GetInt(coinKey, -1), 0) << "the revive was paid for";
+}
+
+// What a kill can leave of the player's progress: the store's counts, with the level's gains still
+// pending added to the counts they are credited to.
+struct Progress {
+  bool granted = false;  // the first-run inventory's token
+  int score = 0, stars = 0, coins = 0, tournament = 0;
+  std::vector<int> powerups;
+  bool operator==(const Progress&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Progress& p) {
+  out << "{granted " << p.granted << ", score " << p.score << ", stars " << p.stars << ", coins " << p.coins
+      << ", tournament " << p.tournament << ", powerups";
+  for (int n : p.powerups) out << " " << n;
+  return out << "}";
+}
+
+Progress ReadProgress(const fs::path& db) {
+  engine::SqlitePrefs prefs(db.string());
+  Progress p;
+  p.granted = prefs.GetInt("PlayerInventoryInitialization", 0) == 1;
+  p.score = prefs.GetInt("PlayerScore", 0);
+  const auto gains =
+      nlohmann::json::parse(prefs.GetString(home::PlayerRecentCoreChangedDataStore::Key, "{}"));
+  EXPECT_FALSE(gains.contains("CreditStar")) << "a credit is one commit; its journal is never seen";
+  p.stars = prefs.GetInt("PlayerStar", 0) + gains.value("Star", 0);
+  p.coins = prefs.GetInt("PlayerCoin", 0) + gains.value("Coin", 0);
+  p.tournament = prefs.GetInt("Tournament_Currency_Token", 0);
+  for (const char* key : {"PlayerCacheFromBarPowerup", "PlayerCacheFromGamePowerup", "PlayerMagnetPowerup",
+                          "PlayerLastTilePlusPowerup"})
+    p.powerups.push_back(prefs.GetInt(key, 0));
+  return p;
+}
+
+// What one kill left: how the killed run and the start after it ended, the progress each left, and
+// whether that start drew the main menu.
+struct KillOutcome {
+  int killed = -2, restarted = -2;
+  Progress left, after;
+  bool menu = false;
+};
+
+// The binary killed at each commit of its store in turn, through a first start and level 1 won and
+// credited back on the menu. Every kill leaves the store readable and the player where one whole
+// change left them: a new player, the first-run grant given once, or the level won with its stars;
+// and the next start then reaches the main menu.
+TEST_F(AppLevelsTest, AKillAtAnyCommitLeavesTheStateBeforeOrAfterAWholeChange) {
+  const Point play = MenuPlayButton();
+  const Round win{PlanLevel(0)};
+  ASSERT_FALSE(win.taps.empty());
+  const std::string script = PlayInARow({win}, play, WinReturnButton());
+  ASSERT_EQ(Run(script, frames), 0);
+  const Progress won = ReadProgress(dir / "data/prefs.db");
+  ASSERT_TRUE(won.granted);
+  ASSERT_EQ(won.score, 1);
+  Progress granted = won;
+  granted.score = 0, granted.stars = 2, granted.coins = 1000, granted.tournament = 0;
+  granted.powerups.assign(4, 3);
+  const Progress none{false, 0, 0, 0, 0, {0, 0, 0, 0}};
+  const fs::path input = dir / "input.txt";
+  std::ofstream(input) << script;
+
+  // Each kill on a data folder of its own, so that several run at once.
+  auto killAt = [&, frames = frames](int commit) {
+    KillOutcome o;
+    const fs::path data = dir / ("kill" + std::to_string(commit));
+    auto run = [&](const std::string& args) {
+      const std::string cmd = args + " --headless --data-dir '" + data.string() + "' >/dev/null 2>&1";
+      const int status = std::system(cmd.c_str());
+      // Killed: by the signal itself, or as the shell between reports it.
+      if (!WIFEXITED(status) || WEXITSTATUS(status) == 128 + SIGKILL) return -1;
+      return WEXITSTATUS(status);
+    };
+    o.killed = run("KASHI_TEST_KILL_AT_COMMIT=" + std::to_string(commit) + " '" KASHI_BINARY "' --frames " +
+                   std::to_string(frames) + " --input '" + input.string() + "'");
+    if (o.killed != -1) return o;
+    o.left = ReadProgress(data / "prefs.db");
+    const fs::path shot = data / "menu.png";
+    o.restarted = run("'" KASHI_BINARY "' --frames 300 --screenshot '" + shot.string() + "'");
+    const auto menu = platform::ReadPng(shot.string());
+    o.menu = menu && (menu->pixels[960 * menu->width + 540] & 0xFFFFFF) == 0xF6E7C8u;
+    o.after = ReadProgress(data / "prefs.db");
+    return o;
+  };
+  constexpr int kAtOnce = 4;
+  int kills = 0;
+  bool ranThrough = false;
+  for (int first = 1; !ranThrough && first < 1000; first += kAtOnce) {
+    std::vector<std::future<KillOutcome>> runs;
+    for (int commit = first; commit < first + kAtOnce; ++commit)
+      runs.push_back(std::async(std::launch::async, killAt, commit));
+    for (int i = 0; i < kAtOnce; ++i) {
+      const int commit = first + i;
+      const KillOutcome o = runs[i].get();
+      if (o.killed == 0) {  // the whole run made fewer commits
+        ranThrough = true;
+        continue;
+      }
+      ASSERT_EQ(o.killed, -1) << "commit " << commit << ": the run ended otherwise than by the kill";
+      ++kills;
+      EXPECT_TRUE(o.left == none || o.left == granted || o.left == won)
+          << "killed at commit " << commit << ": " << o.left;
+      EXPECT_EQ(o.restarted, 0) << "the start after a kill at commit " << commit;
+      EXPECT_TRUE(o.menu) << "no main menu after a kill at commit " << commit;
+      EXPECT_TRUE(o.after == granted || o.after == won)
+          << "started again after a kill at commit " << commit << ": " << o.after;
+    }
+  }
+  EXPECT_TRUE(ranThrough);
+  EXPECT_GT(kills, 10);
 }
 
 }  // namespace

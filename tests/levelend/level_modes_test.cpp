@@ -56,11 +56,13 @@ TEST_F(LevelEndTest, StarsAndCurrencyFollowTheDifficulty) {
   }
 }
 
-TEST_F(LevelEndTest, AnUnknownDifficultyStopsTheWinAfterTheScoreWasRaised) {
+// The win is one change: stopped part-way, none of it is kept, not even the score it raised first.
+TEST_F(LevelEndTest, AnUnknownDifficultyStopsTheWinAndKeepsNoneOfIt) {
   PlayMain(0);
   CoreGameContainer::ActiveLevelConfig()->levelTag = static_cast<LevelTag>(9);
   EXPECT_THROW(Level().WinLevel(), std::out_of_range);
-  EXPECT_EQ(Data().PlayerScore(), 1);
+  EXPECT_EQ(Data().PlayerScore(), 0);
+  EXPECT_EQ(Data().TournamentCurrency(), 0);
 }
 
 TEST_F(LevelEndTest, ThreeRevivesAreOfferedAndTheFourthFillGoesStraightToTheLosePopup) {

@@ -3,13 +3,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "content/scenes/main_menu_play_panel.h"
 #include "core_game/popups/win_popup.h"
+#include "foundation/utils/bounded_count.h"
+#include "foundation/utils/localization_utils.h"
 #include "home/core_changes/player_recent_core_changed_data_store.h"
 #include "platform/engine/prefs.h"
+#include "platform/engine/ui/text.h"
 #include "tests/levelend/level_end_fixture.h"
 
 namespace levelend_test {
@@ -95,6 +100,49 @@ TEST_F(PendingGainsTest, ACreditCutShortIsFinishedFromItsTotalsNotAddedAgain) {
   EXPECT_EQ(Data().PlayerCoin(), 350);
   Restart();
   EXPECT_FALSE(Gains().HasChanged);
+}
+
+TEST_F(PendingGainsTest, AWinAndItsCreditAreOneCommitEach) {
+  Restart();
+  auto& store = dynamic_cast<engine::MemoryPrefs&>(h.world().prefs());
+  PlayMain(7);  // hard: three stars
+  int before = store.commitCount();
+  Level().WinLevel();
+  EXPECT_EQ(store.commitCount(), before + 1) << "score, currency, bonuses and pending gains together";
+  Settle();
+  before = store.commitCount();
+  PlayerRecentCoreChangedDataStore::Credit(Gains());
+  EXPECT_EQ(store.commitCount(), before + 1);
+  EXPECT_EQ(Data().PlayerStar(), 3);
+}
+
+// Values a restored copy or an edited store can hold, each of which overflowed an int on its way to
+// the player: clamped where they are read, and sums stop at the cap.
+TEST_F(PendingGainsTest, CountsAtTheIntLimitsAreClampedAndNeverWrap) {
+  Restart();
+  auto& store = h.world().prefs();
+  store.SetInt("PlayerScore", INT_MAX);
+  store.SetInt("PlayerStar", INT_MAX - 1);
+  store.SetInt("PlayerCoin", INT_MAX);
+  store.SetString(PlayerRecentCoreChangedDataStore::Key,
+                  R"({"HasChanged":true,"Coin":2147483647,"Star":9999999999,"LuckyPlant":-5})");
+  Restart();
+  EXPECT_EQ(Data().PlayerScore(), foundation::kMaxCount);
+  EXPECT_EQ(Gains().Star, foundation::kMaxCount);
+  EXPECT_EQ(Gains().LuckyPlant, 0);
+  OpenMainMenu();
+  EXPECT_EQ(Data().PlayerStar(), foundation::kMaxCount) << "the credit saturates";
+  EXPECT_EQ(Data().PlayerCoin(), foundation::kMaxCount);
+  content::MainMenuPlayPanel* panel = nullptr;
+  for (const auto& root : h.world().scenes().GetActiveScene()->rootObjects())
+    if ((panel = root->GetComponentInChildren<content::MainMenuPlayPanel>())) break;
+  ASSERT_TRUE(panel && panel->levelText);
+  EXPECT_EQ(panel->levelText->text, "مرحله " + foundation::LocalizationUtils::ToPersianNumbers(
+                                                   std::to_string(foundation::kMaxCount + 1)));
+
+  // A negative score is the first level, not an empty board.
+  h.world().prefs().SetInt("PlayerScore", -7);
+  EXPECT_EQ(Data().PlayerScore(), 0);
 }
 
 }  // namespace

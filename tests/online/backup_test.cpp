@@ -142,16 +142,22 @@ TEST_F(BackupTest, ACopyThatIsNotWholeIsRefusedWithTheLocalDataAsItWas) {
   }
 }
 
-// A store whose batch writes always fail, as a full disk would make them.
+// A store whose batch writes fail once `refuse` is set, as a disk that has filled up would make them.
 class RefusingPrefs : public engine::MemoryPrefs {
  public:
-  bool SetBatch(const std::vector<engine::PrefEntry>&) override { return false; }
+  bool SetBatch(const std::vector<engine::PrefEntry>& entries) override {
+    return !refuse && MemoryPrefs::SetBatch(entries);
+  }
+  bool refuse = false;
 };
 
 TEST_F(BackupTest, AStoreThatRefusesTheRestoreLeavesTheRegistryAsItWas) {
   PrefManager::ResetForTests();
-  _harness.world().SetPrefs(std::make_unique<RefusingPrefs>());
+  auto refusing = std::make_unique<RefusingPrefs>();
+  RefusingPrefs& store = *refusing;
+  _harness.world().SetPrefs(std::move(refusing));
   PrefManager::SaveInt("PlayerCoin", 1000);
+  store.refuse = true;
   EXPECT_THROW(BackUpManager::RestoreFromCopy(R"({"items":[{"Key":"PlayerStar","Value":{"Data":3}}]})"),
                std::runtime_error);
   EXPECT_FALSE(PrefManager::GetAllPrefKeyTypePairsCollection().ContainsKey("PlayerStar"))
