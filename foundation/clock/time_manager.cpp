@@ -1,6 +1,7 @@
 #include "foundation/clock/time_manager.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,11 +78,20 @@ engine::Task<DateTime> TimeManager::GetOnlineDateTime() {
 }
 
 void TimeManager::SyncTimePerSecond() {
+  // Both clocks move before any callback runs, so a callback that throws (or replaces this clock) can
+  // leave neither of them a second behind the other.
   _epochTime += TimeSpan::TicksPerSecond;
+  const bool online = _onlineInitialized;
+  if (online) _onlineEpochTime += TimeSpan::TicksPerSecond;
   std::shared_ptr<bool> alive = _alive;
-  OnEachSecondSyncAction.Invoke();
-  if (!*alive) return;
-  if (_onlineInitialized) SyncOnlineTimePerSecond();
+  std::exception_ptr failed;
+  try {
+    OnEachSecondSyncAction.Invoke();
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  if (*alive && online) OnEachServerTimeSecondSyncAction.Invoke();
+  if (failed) std::rethrow_exception(failed);
 }
 
 void TimeManager::SyncOnlineTimePerSecond() {

@@ -1,22 +1,31 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/engine/game_object.h"
 
 namespace foundation {
 
-// Drives the game clock from the engine's fixed steps: one tick per whole second accumulated, the
-// rest of the second dropped, so paused time (no fixed steps) never advances the clock. One instance
-// lives for the whole run; the boot scene's later copies remove themselves.
+// Drives the game clock: one tick per whole second of the world's real time, counted from where the
+// driver started rather than summed step by step, so no fraction of a second is ever dropped and a
+// long frame counts in full. Time while the application is paused adds nothing. Ticks come in the
+// fixed step. One instance lives for the whole run; the boot scene's later copies remove themselves.
 class TimeTrackingController : public engine::Component {
  public:
-  float timeElapsed() const { return _timeElapsed; }
+  // Real time counted since the last tick, in seconds.
+  double timeElapsed() const;
 
  protected:
   void Awake() override;
   void FixedUpdate() override;
+  void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
  private:
-  float _timeElapsed = 0;
+  double CountedSeconds() const;
+
+  double _countedFrom = 0;  // the world's real time at which counting began, moved on past pauses
+  double _pausedAt = -1;
+  int64_t _secondsTicked = 0;
 };
 
 }  // namespace foundation

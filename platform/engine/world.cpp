@@ -154,14 +154,14 @@ void World::QueueQuit() {
   });
 }
 
-void World::Step(double unscaledDt) {
+void World::Step(double unscaledDt, double realDt) {
   World* outer = gCurrent;
   gCurrent = this;
   TimeState& t = _time;
   ++t.frameCount;
   t.unscaledDeltaTime = static_cast<float>(unscaledDt);
   t.deltaTime = static_cast<float>(unscaledDt * t.timeScale);
-  t.realtimeSinceStartup += unscaledDt;
+  t.realtimeSinceStartup += std::max(unscaledDt, realDt);
   t.unscaledTime += unscaledDt;
   t.time += unscaledDt * t.timeScale;
 

@@ -46,7 +46,10 @@ class World {
   void SetPrefs(std::unique_ptr<PrefsStore> prefs);
 
   // One frame; `unscaledDt` is the real time since the last frame.
-  void Step(double unscaledDt);
+  void Step(double unscaledDt) { Step(unscaledDt, unscaledDt); }
+  // A frame whose game time is held shorter than the real time that passed (a long stall counted as one
+  // slow frame): the world's real-time clock still advances by all of `realDt`.
+  void Step(double unscaledDt, double realDt);
   // Drawing happens here, between LateUpdate and the end-of-frame destruction.
   std::function<void()> onRender;
 

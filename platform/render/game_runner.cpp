@@ -150,12 +150,17 @@ int GameRunner::Run(const std::function<void(engine::World&)>& boot) {
     // stalls (a dragged window) counted as one slow frame.
     const double frameTime = frameTimeNow();
     double dt = frameTime;
+    double realDt = frameTime;
     if (_window) {
       const auto now = Clock::now();
-      if (_frame > 1) dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      if (_frame > 1) {
+        realDt = std::chrono::duration<double>(now - last).count();
+        dt = std::min(0.1, realDt);
+      }
       last = now;
     }
-    _world.Step(dt);
+    // The stall still counts for the world's real-time clock, which the game clock and the delays keep.
+    _world.Step(dt, realDt);
     if (afterFrame) afterFrame();
     if (const std::string& why = _world.prefs().writeFailure(); !why.empty())
       return Stop("the player's progress can no longer be saved (" + why + "), so the game stops here");

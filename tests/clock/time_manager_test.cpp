@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,20 +51,93 @@ TEST_F(TimeManagerTest, LocalClockStartsAtTheLaterOfTheSavedClockAndTheDeviceTim
   }
 }
 
-TEST_F(TimeManagerTest, FixedStepsOfPointThreeSecondsTickAfterEveryFourthStepOneSecondEach) {
+TEST_F(TimeManagerTest, FixedStepsOfPointThreeSecondsTickOnEveryWholeSecondKeepingTheRest) {
   MakeDriver();
   std::vector<int> tickedAt;
   int step = 0;
   auto sub = clock().OnEachSecondSyncAction.Subscribe([&] { tickedAt.push_back(step); });
   const int64_t start = clock().GetEpochTime();
   for (step = 1; step <= 13; ++step) Steps(1, 0.3f);
-  EXPECT_EQ(tickedAt, (std::vector<int>{4, 8, 12}));
-  EXPECT_EQ(clock().GetEpochTime(), start + 3 * kSecond) << "the 0.2 s beyond each second is dropped";
+  EXPECT_EQ(tickedAt, (std::vector<int>{4, 7, 10}))
+      << "1.2 s, 2.1 s, 3.0 s: the part beyond a second carries";
+  EXPECT_EQ(clock().GetEpochTime(), start + 3 * kSecond);
+}
+
+TEST_F(TimeManagerTest, TenMinutesOfFramesEndWithinASecondOfSixHundredSeconds) {
+  // Frames as the runner makes them: even fixed steps, uneven frames, and stalled frames whose game
+  // time is held at 0.1 s while the real time goes on.
+  struct Case {
+    const char* what;
+    double maxFrame;
+    bool stalled;
+  } cases[] = {{"0.02 s steps", 0, false},
+               {"uneven frames up to 0.5 s", 0.5, false},
+               {"stalls up to 0.5 s", 0.5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainContainer::ResetForTests();
+    MainContainer::DataManager()->Initialize();
+    engine::Ref<engine::GameObject> driver = &MakeDriver()->gameObject();
+    const int64_t start = clock().GetEpochTime();
+    uint32_t seed = 12345;
+    double elapsed = 0;
+    while (elapsed < 600 - 1e-9) {
+      seed = seed * 1664525u + 1013904223u;
+      double frame = c.maxFrame == 0 ? 0.02 : 0.005 + (c.maxFrame - 0.005) * (seed >> 8) / double(1u << 24);
+      frame = std::min(frame, 600 - elapsed);
+      if (c.stalled)
+        h.world().Step(std::min(frame, 0.1), frame);
+      else
+        h.Step(frame);
+      elapsed += frame;
+    }
+    const double counted = static_cast<double>(clock().GetEpochTime() - start) / kSecond;
+    EXPECT_NEAR(counted, 600, 1);
+    engine::Destroy(driver.Get());
+    h.Step(0);
+  }
+}
+
+TEST_F(TimeManagerTest, AThrowingSecondCallbackCostsNoExtraTickAndStillMovesTheServerClock) {
+  MakeServerKnown();
+  MakeDriver();
+  const int64_t local = clock().GetEpochTime();
+  int calls = 0, serverSeconds = 0;
+  auto failing = clock().OnEachSecondSyncAction.Subscribe([&] {
+    if (++calls == 1) throw std::runtime_error("a listener fails");
+  });
+  auto server = clock().OnEachServerTimeSecondSyncAction.Subscribe([&] { ++serverSeconds; });
+  int64_t online = 0;
+  engine::Spawn([](TimeManager& t, int64_t& out) -> engine::Task<> { out = co_await t.GetOnlineEpochTime(); }(
+                                                     clock(), online));
+  engine::LogCapture log;
+  Steps(51);  // one second and a step: the failed second must not tick again on the step after it
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(clock().GetEpochTime(), local + kSecond);
+  EXPECT_EQ(serverSeconds, 1) << "the server second is not lost to the local listener's failure";
+  EXPECT_TRUE(log.Contains("a listener fails"));
+  Steps(50);
+  EXPECT_EQ(calls, 2);
+  int64_t onlineNow = 0;
+  engine::Spawn([](TimeManager& t, int64_t& out) -> engine::Task<> { out = co_await t.GetOnlineEpochTime(); }(
+                                                     clock(), onlineNow));
+  EXPECT_EQ(onlineNow, online + 2 * kSecond);
+}
+
+TEST_F(TimeManagerTest, TimeWhileTheApplicationIsPausedAddsNothing) {
+  MakeDriver();
+  const int64_t start = clock().GetEpochTime();
+  Steps(30);
+  h.world().QueueApplicationPause(true);
+  h.RunFor(10, 0.1);
+  h.world().QueueApplicationPause(false);
+  Steps(21);
+  EXPECT_EQ(clock().GetEpochTime(), start + kSecond) << "0.6 s before the pause and 0.42 s after it";
 }
 
 TEST_F(TimeManagerTest, QuittingSavesTheClockAndTheNextStartPrefersItOverAnEarlierDeviceTime) {
   MakeDriver();
-  Steps(260);  // 0.02 s steps: 0.02f added fifty times stays under 1.0, so a second takes 51 steps
+  Steps(260);
   const int64_t atQuit = clock().GetEpochTime();
   EXPECT_EQ(atQuit, kDeviceNow + 5 * kSecond);
   h.world().QueueQuit();
