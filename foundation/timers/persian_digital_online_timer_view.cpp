@@ -15,19 +15,20 @@ void PersianDigitalOnlineTimerView::UpdateOnlineTimer(const std::string& timerTy
   _hasUpdatedTimer = true;
   _timerType = timerType;
   RenderTimer();
-  FoundationServices::TimerManager()->AddActionOnOnlineTimerSecond(
-      TimerAction(this, &PersianDigitalOnlineTimerView::RenderTimer));
+  // Showing again replaces the earlier subscription rather than adding a second one.
+  _secondSubscription = FoundationServices::TimeManager()->OnEachServerTimeSecondSyncAction.Subscribe(
+      [view = engine::Ref<PersianDigitalOnlineTimerView>(this)] {
+        if (view) view->RenderTimer();
+      });
 }
 
 void PersianDigitalOnlineTimerView::StopOnlineTimer(const std::string&) {
   if (!_hasUpdatedTimer) return;
-  FoundationServices::TimerManager()->RemoveActionOnOnlineTimerSecond(
-      TimerAction(this, &PersianDigitalOnlineTimerView::RenderTimer));
+  _secondSubscription.Unsubscribe();
 }
 
 void PersianDigitalOnlineTimerView::OnDestroy() {
-  FoundationServices::TimerManager()->RemoveActionOnOnlineTimerSecond(
-      TimerAction(this, &PersianDigitalOnlineTimerView::RenderTimer));
+  _secondSubscription.Unsubscribe();
 }
 
 void PersianDigitalOnlineTimerView::RenderTimer() {
@@ -41,10 +42,8 @@ engine::Task<> PersianDigitalOnlineTimerView::RenderWhenRegistered() {
   co_await AsyncUtils::WaitUntil(registered);
   const int64_t now = co_await FoundationServices::TimeManager()->GetOnlineEpochTime();
   _waitingForTimer = false;
-  if (!FoundationServices::TimerManager()->HasOnlineTimer(_timerType))
-    co_return;  // fired while the clock was awaited
-  const int64_t left =
-      std::max<int64_t>(0, FoundationServices::TimerManager()->GetOnlineTimerFinishTime(_timerType) - now);
+  if (!FoundationServices::TimerManager()->HasOnlineTimer(_timerType)) co_return;  // fired while the clock was awaited
+  const int64_t left = std::max<int64_t>(0, FoundationServices::TimerManager()->GetOnlineTimerFinishTime(_timerType) - now);
   if (engine::Text* text = timerText.Get())
     text->text = LocalizationUtils::ToPersianNumbers(TimeUtils::PersianNameTimeSpanToString(TimeSpan::FromTicks(left)));
 }

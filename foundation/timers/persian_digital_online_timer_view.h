@@ -2,6 +2,7 @@
 #include <string>
 
 #include "foundation/timers/i_online_timer_view.h"
+#include "foundation/utils/notification.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/task.h"
 #include "platform/engine/ui/text.h"
@@ -27,6 +28,8 @@ class PersianDigitalOnlineTimerView : public engine::Component, public IOnlineTi
   void RenderTimer();
   engine::Task<> RenderWhenRegistered();
   bool _waitingForTimer = false;
+  // One per view whatever the number of shows; it goes with the view.
+  Subscription _secondSubscription;
 };
 
 }  // namespace foundation

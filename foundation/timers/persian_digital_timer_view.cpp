@@ -15,14 +15,16 @@ void PersianDigitalTimerView::UpdateTimer(const std::string& timerType) {
   _hasUpdatedTimer = true;
   _timerType = timerType;
   RenderTimer();
-  FoundationServices::TimerManager()->AddActionOnTimerSecond(
-      TimerAction(this, &PersianDigitalTimerView::RenderTimer));
+  // Showing again replaces the earlier subscription rather than adding a second one.
+  _secondSubscription = FoundationServices::TimeManager()->OnEachSecondSyncAction.Subscribe(
+      [view = engine::Ref<PersianDigitalTimerView>(this)] {
+        if (view) view->RenderTimer();
+      });
 }
 
 void PersianDigitalTimerView::StopTimer(const std::string&) {
   if (!_hasUpdatedTimer) return;
-  FoundationServices::TimerManager()->RemoveActionOnTimerSecond(
-      TimerAction(this, &PersianDigitalTimerView::RenderTimer));
+  _secondSubscription.Unsubscribe();
 }
 
 void PersianDigitalTimerView::OnDestroy() { StopTimer(_timerType); }
@@ -38,9 +40,8 @@ engine::Task<> PersianDigitalTimerView::RenderWhenRegistered() {
   auto registered = [this] { return FoundationServices::TimerManager()->HasTimer(_timerType); };
   co_await AsyncUtils::WaitUntil(registered);
   _waitingForTimer = false;
-  const int64_t left =
-      std::max<int64_t>(0, FoundationServices::TimerManager()->GetTimerFinishTime(_timerType) -
-                               FoundationServices::TimeManager()->GetEpochTime());
+  const int64_t left = std::max<int64_t>(
+      0, FoundationServices::TimerManager()->GetTimerFinishTime(_timerType) - FoundationServices::TimeManager()->GetEpochTime());
   if (engine::Text* text = timerText.Get())
     text->text = LocalizationUtils::ToPersianNumbers(TimeUtils::PersianNameTimeSpanToString(TimeSpan::FromTicks(left)));
 }

@@ -220,6 +220,36 @@ TEST_F(CountdownViewTest, ADestroyedViewIsNeverCalledAgain) {
   SUCCEED();
 }
 
+TEST_F(CountdownViewTest, ACountdownShownTwiceSubscribesOnceAndGoesWithItsView) {
+  timers().SetTimer("Heart", Now() + 100 * kSecond, nullptr);
+  foundation::Notification& local = foundation::MainContainer::TimeManager()->OnEachSecondSyncAction;
+  foundation::Notification& server =
+      foundation::MainContainer::TimeManager()->OnEachServerTimeSecondSyncAction;
+  const int localBefore = local.ListenerCount(), serverBefore = server.ListenerCount();
+  auto* view = MakeView<foundation::PersianDigitalTimerView>();
+  auto* online = MakeView<foundation::PersianDigitalOnlineTimerView>();
+  for (int shown = 0; shown < 2; ++shown) {
+    view->UpdateTimer("Heart");
+    online->UpdateOnlineTimer("Yalda");
+  }
+  EXPECT_EQ(local.ListenerCount(), localBefore + 1);
+  EXPECT_EQ(server.ListenerCount(), serverBefore + 1);
+  view->StopTimer("Heart");
+  online->StopOnlineTimer("Yalda");
+  EXPECT_EQ(local.ListenerCount(), localBefore) << "one stop ends a countdown however often it was shown";
+  EXPECT_EQ(server.ListenerCount(), serverBefore);
+
+  view->UpdateTimer("Heart");
+  view->UpdateTimer("Heart");
+  online->UpdateOnlineTimer("Yalda");
+  engine::Destroy(&view->gameObject());
+  engine::Destroy(&online->gameObject());
+  h.Step();
+  EXPECT_EQ(local.ListenerCount(), localBefore);
+  EXPECT_EQ(server.ListenerCount(), serverBefore);
+  Tick(2);  // under the sanitizers, a callback left behind would reach the freed view
+}
+
 TEST_F(CountdownViewTest, OnlineCountdownFollowsTheServerClock) {
   MakeServerKnown();
   engine::Spawn(timers().SetOnlineTimer("Yalda", ServerNow() + 3725 * kSecond, nullptr));
