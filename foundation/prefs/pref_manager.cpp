@@ -14,6 +14,8 @@ namespace {
 engine::PrefsStore& Store() {
   return engine::World::Current().prefs();
 }
+// The registry's names of the store's kinds, in the order of engine::PrefValue's alternatives.
+constexpr const char* kTypeNames[] = {"int", "float", "string"};
 }  // namespace
 
 std::string PrefManager::_allPrefKeyTypePairs;
@@ -27,11 +29,17 @@ void PrefManager::InitializeData() {
     _prefKeyTypePairCollection =
         JsonSerializationUtility::DeserializeDictionary<std::string, std::string>(_allPrefKeyTypePairs);
   } catch (const std::exception& e) {
-    // An unreadable registry must not make every later save fail. Starting empty, each key registers
-    // itself again at its next save.
-    engine::Debug::LogWarning(std::string("The preference key registry is unreadable and starts empty: ") +
-                              e.what());
+    // Started empty, the registry would make the next backup upload only the keys written since and
+    // overwrite the good cloud copy with it. Rebuilt here, before anything can read it, from the keys
+    // the store holds, each with the kind it was written as.
+    engine::Debug::LogWarning(
+        std::string("The preference key registry is unreadable and is rebuilt from the stored keys: ") +
+        e.what());
     _prefKeyTypePairCollection.Clear();
+    for (const auto& [key, value] : Store().Entries())
+      if (key != AllPrefKeyTypePairsKey) _prefKeyTypePairCollection.Add(key, kTypeNames[value.index()]);
+    SyncData();
+    Store().Save();
   }
   _initializedData = true;
 }
@@ -59,7 +67,6 @@ void PrefManager::SaveLong(const std::string& key, int64_t value) {
 
 bool PrefManager::SaveBatch(const std::vector<engine::PrefEntry>& entries) {
   InitializeData();
-  static constexpr const char* kTypeNames[] = {"int", "float", "string"};
   OrderedDictionary<std::string, std::string> registry = _prefKeyTypePairCollection;
   bool registryChanged = false;
   for (const auto& [key, value] : entries) {

@@ -28,6 +28,8 @@ class PrefsStore {
   virtual bool HasKey(const std::string& key) const = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
+  // Every stored key with its value, as written (so with its kind), in key order.
+  virtual std::vector<PrefEntry> Entries() const = 0;
   // Writes every entry, in order (a key given twice keeps the later value), or none of them: a store
   // that persists commits them together, so a crash part-way leaves it as it was. False when the store
   // refused them, with nothing written.
@@ -70,6 +72,7 @@ class MemoryPrefs : public PrefsStore {
   void BeginBatch() override { ++_batchDepth; }
   bool EndBatch() override;
   void AbortBatch() override;
+  std::vector<PrefEntry> Entries() const override { return {_values.begin(), _values.end()}; }
   const std::map<std::string, PrefValue>& values() const { return _values; }
   int commitCount() const { return _commits; }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/prefs/pref_manager.h"
 #include "online/backup/back_up_manager.h"
+#include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/world.h"
 #include "tests/online/cloud_fixture.h"
@@ -48,6 +49,29 @@ TEST_F(BackupTest, TheCopyCarriesWhatTheRegistryRecordsAndNothingElse) {
       {"Key":"HeartEnd","Value":{"Data":"1099511627776"}},
       {"Key":"Deleted","Value":{"Data":0}},
       {"Key":"Retyped","Value":{"Data":0}}]})"));
+}
+
+TEST_F(BackupTest, AnUnreadableRegistryIsRebuiltFromTheStoredKeysBeforeTheNextCopy) {
+  WriteAsset("BackupConfig", R"({"ExcludedKeys":[]})");
+  PrefManager::SaveInt("PlayerCoin", 1200);
+  PrefManager::SaveFloat("MusicVolume", 0.5f);
+  PrefManager::SaveString("CohortName", "b");
+  PrefManager::SaveLong("Time", 42);
+  // The next process finds the registry damaged.
+  PrefManager::ResetForTests();
+  Store().SetString(PrefManager::AllPrefKeyTypePairsKey, "{\"PlayerCoin\":");
+  engine::LogCapture log;
+  PrefManager::SaveInt("PlayerStar", 3);  // a write of this run, before the backup
+  const auto copy = nlohmann::json::parse(_backup.BuildCloudCopy());
+  EXPECT_EQ(copy, nlohmann::json::parse(R"({"items":[
+      {"Key":"CohortName","Value":{"Data":"b"}},
+      {"Key":"MusicVolume","Value":{"Data":0.5}},
+      {"Key":"PlayerCoin","Value":{"Data":1200}},
+      {"Key":"Time","Value":{"Data":"42"}},
+      {"Key":"PlayerStar","Value":{"Data":3}}]})"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_EQ(PrefManager::GetAllPrefKeyTypePairs(), Store().GetString(PrefManager::AllPrefKeyTypePairsKey))
+      << "the rebuilt registry is stored, so the next process reads it";
 }
 
 TEST_F(BackupTest, ExcludedKeysAreMatchedWhole) {
