@@ -60,12 +60,13 @@ TEST_P(PauseTest, APauseTakesAHeartOnlyWhileTheLevelIsPlayedAndTheResumeReturnsO
   EXPECT_EQ(Data().PlayerHeart(), c.hearts);
 }
 
+// Each row starts below full hearts, so a heart wrongly given back on resume is never capped away.
 INSTANTIATE_TEST_SUITE_P(LevelFlow, PauseTest,
                          ::testing::Values(PauseCase{"Playing", Flow::Playing, 3, false, 2},
                                            PauseCase{"Won", Flow::Won, 3, false, 3},
                                            PauseCase{"Lost", Flow::Lost, 3, false, 3},
                                            PauseCase{"NoHeartLeft", Flow::Playing, 0, false, 0},
-                                           PauseCase{"UnlimitedHearts", Flow::Playing, 5, true, 5}),
+                                           PauseCase{"UnlimitedHearts", Flow::Playing, 3, true, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelFlowTest, TheLevelStartsWhenTheSceneIsCreated) {
