@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "content/core_game/direct_level_generator.h"
-#include "content/devtools/debug_options_panel.h"
 #include "content/scenes/game_scenes.h"
+#include "content/scenes/run_helpers.h"
 #include "content/showcase/showcase_scene.h"
 #include "content/video/splash_scene.h"
 #include "foundation/notifications/sprite_io_handler.h"
@@ -102,8 +102,7 @@ int main(int argc, char** argv) {
   const bool dev = options->dev;
   const int code = runner.Run([&scene, &notifications, level, dev](engine::World& world) {
     RegisterContent(world);
-    notifications.AttachBanner(world);
-    content::DebugOptionsPanel::Install(dev);
+    content::InstallRunHelpers(world, notifications, dev);
     // The developer's level start: the core game opened directly plays the level asked for, or the
     // player's own.
     if (scene == "CoreGame")

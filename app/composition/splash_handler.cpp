@@ -174,8 +174,7 @@ engine::Task<> SplashHandler::RequestUpdateThresholds() {
 
 void SplashHandler::SetReminderNotification() {
   NotificationHandler& notifications = *MainContainer::NotificationHandler();
-  notifications.CancelNotification(StoredInt(SplashTokenGenerator::SaveOneDayReminderNotificationIdToken));
-  notifications.CancelNotification(StoredInt(SplashTokenGenerator::SaveThreeDayReminderNotificationIdToken));
+  // A stored id may be another device's (a restore) or gone (a log-out): it is never cancelled.
   SplashTokenGenerator::ClearAllTokensData();
 
   const long long now = std::chrono::duration_cast<std::chrono::seconds>(
@@ -183,10 +182,10 @@ void SplashHandler::SetReminderNotification() {
                             .count();
   const double oneDay = MinutesUntilSameLocalTime(now, 1);
   const double threeDays = MinutesUntilSameLocalTime(now, 3);
-  const int oneDayId = notifications.SendNotification(BuildRemindNotification(oneDay));
-  const int threeDayId = notifications.SendNotification(BuildRemindNotification(threeDays));
-  PrefManager::SaveInt(SplashTokenGenerator::SaveOneDayReminderNotificationIdToken, oneDayId);
-  PrefManager::SaveInt(SplashTokenGenerator::SaveThreeDayReminderNotificationIdToken, threeDayId);
+  notifications.SendNotification(BuildRemindNotification(oneDay),
+                                 SplashTokenGenerator::OneDayReminderNotificationId);
+  notifications.SendNotification(BuildRemindNotification(threeDays),
+                                 SplashTokenGenerator::ThreeDayReminderNotificationId);
 }
 
 double SplashHandler::MinutesUntilSameLocalTime(long long nowUnixSeconds, int days) {

@@ -11,6 +11,10 @@ class SplashTokenGenerator {
       "Save_One_Day_Reminder_Notification_Id_Token";
   static constexpr const char* SaveThreeDayReminderNotificationIdToken =
       "Save_Three_Day_Reminder_Notification_Id_Token";
+  // The reminders' own notification ids: fixed, so a start-up replaces this device's reminders
+  // whatever the store holds. The keys above are only erased, for what earlier versions stored there.
+  static constexpr int OneDayReminderNotificationId = 101;
+  static constexpr int ThreeDayReminderNotificationId = 103;
 
   // Straight from the store: no flush, and the key registry keeps its entries.
   static void ClearAllTokensData();

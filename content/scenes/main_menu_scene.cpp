@@ -3,6 +3,7 @@
 #include "content/scenes/main_menu_play_panel.h"
 #include "content/ui/ui_kit.h"
 #include "app/composition/main_menu_container.h"
+#include "foundation/effects/visual_effect_player.h"
 #include "foundation/hearts/heart_view.h"
 #include "foundation/startup/camera_handler.h"
 #include "home/main_menu/main_menu_view.h"
@@ -55,6 +56,10 @@ void BuildMainMenuScene(Scene&) {
   t.anchorMin = t.anchorMax = t.pivot = {1, 1};
   t.anchoredPosition = {-40, -60};
   foundation::MainMenuContainer::HeartView() = hearts->GetComponent<foundation::HeartView>();
+
+  // Last in the canvas, so effects played here (the reward confetti) draw over the menu.
+  container->_visualEffectPlayer =
+      ui::Child("VisualEffectPlayer", canvas, {0, 0}, {0, 0})->AddComponent<foundation::VisualEffectPlayer>();
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "foundation/hearts/heart_manager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "foundation/clock/time_manager.h"
 #include "foundation/hearts/heart_token_generator.h"
@@ -31,7 +32,10 @@ int64_t LoadBase() {
   try {
     return PrefManager::LoadLong(HeartManager::HeartLastSavedTimeKey, 0);
   } catch (const FormatError&) {
-    // An unreadable base restarts the period from now rather than stopping refills for good.
+    // An unreadable base restarts the period from now rather than stopping refills for good; the caller
+    // writes the new base at once, so this is said once.
+    engine::Debug::LogWarning(std::string("The value under \"") + HeartManager::HeartLastSavedTimeKey +
+                              "\" is unreadable and is treated as absent.");
     return 0;
   }
 }
@@ -173,10 +177,7 @@ void HeartManager::OnHeartRefillTimePassed(int64_t dueTime) {
 }
 
 void HeartManager::CancelLocalNotification() {
-  auto& store = engine::World::Current().prefs();
-  if (!store.HasKey(HeartTokenGenerator::SaveFullHeartNotificationID)) return;
-  FoundationServices::NotificationHandler()->CancelNotification(
-      store.GetInt(HeartTokenGenerator::SaveFullHeartNotificationID, 0));
+  FoundationServices::NotificationHandler()->CancelNotification(HeartTokenGenerator::FullHeartNotificationId);
   HeartTokenGenerator::ClearAllTokensData();
 }
 
@@ -191,8 +192,8 @@ void HeartManager::SetLocalNotification(int64_t fullTime) {
                           .SetText(NotificationText)
                           .SetFireTime(minutes)
                           .Build();
-  const int id = FoundationServices::NotificationHandler()->SendNotification(notification);
-  PrefManager::SaveInt(HeartTokenGenerator::SaveFullHeartNotificationID, id);
+  FoundationServices::NotificationHandler()->SendNotification(notification,
+                                                         HeartTokenGenerator::FullHeartNotificationId);
 }
 
 void HeartManager::UpdateUnlimitedState() {

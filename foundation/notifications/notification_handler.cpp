@@ -13,6 +13,12 @@ int NotificationHandler::SendNotification(const platform::LocalNotification& not
   return platform::NotificationService::Shared().Schedule(_notificationChannel.NotificationID, notification);
 }
 
+void NotificationHandler::SendNotification(const platform::LocalNotification& notification,
+                                           int notificationID) {
+  platform::NotificationService::Shared().ScheduleAs(notificationID, _notificationChannel.NotificationID,
+                                                     notification);
+}
+
 void NotificationHandler::CancelNotification(int notificationID) {
   platform::NotificationService::Shared().Cancel(notificationID);
 }

@@ -20,6 +20,10 @@ class NotificationHandler {
 
   // The id the device gave the notification.
   int SendNotification(const platform::LocalNotification& notification);
+  // Under the game's own fixed id for its kind, replacing the earlier notice of that kind. The id never
+  // passes through the preferences, which a log-out erases and a restore fills with another device's
+  // values, so each kind is pending at most once.
+  void SendNotification(const platform::LocalNotification& notification, int notificationID);
   void CancelNotification(int notificationID);
   void CancelAllNotifications();
   void HandleNotificationPermission();

@@ -228,6 +228,19 @@ void GameRecoveryManager::SetServicesReset(std::function<void()> reset) {
   ServicesReset() = std::move(reset);
 }
 
+namespace {
+std::vector<engine::Ref<engine::GameObject>>& KeptForTheRun() {
+  static std::vector<engine::Ref<engine::GameObject>> kept;
+  return kept;
+}
+}  // namespace
+
+void GameRecoveryManager::KeepAcrossRestart(engine::GameObject* root) {
+  if (!root) return;
+  std::erase_if(KeptForTheRun(), [](const engine::Ref<engine::GameObject>& kept) { return !kept; });
+  KeptForTheRun().emplace_back(root);
+}
+
 void GameRecoveryManager::RestartGame() {
   if (const auto& reset = ServicesReset()) reset();
 
@@ -237,6 +250,8 @@ void GameRecoveryManager::RestartGame() {
       RootOf(FoundationServices::CameraHandler()), RootOf(FoundationServices::EventSystemHandler()),
       RootOf(FoundationServices::SoundPlayer()), RootOf(FoundationServices::LoadingPlayer()),
       RootOf(FoundationServices::TimeTrackingController())};
+  for (const auto& root : KeptForTheRun())
+    if (root) kept.insert(root.Get());
   engine::SceneManager& scenes = engine::World::Current().scenes();
   std::vector<engine::GameObject*> doomed;
   for (const auto& root : scenes.PersistentScene().rootObjects())

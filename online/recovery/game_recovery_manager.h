@@ -7,6 +7,10 @@
 #include "online/recovery/game_recovery_config.h"
 #include "platform/engine/task.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace online {
 
 // Decides when the player's cloud copy replaces the local state, performs the replacement and restarts
@@ -49,6 +53,9 @@ class GameRecoveryManager : public std::enable_shared_from_this<GameRecoveryMana
   // The restart's reset of the services, which the composition root's containers above this layer own;
   // the composition root fills it in.
   static void SetServicesReset(std::function<void()> reset);
+  // What the application installs for its whole run above the game (the desktop's notification banner,
+  // the developer panel): the restart keeps it, as it keeps the containers' singletons.
+  static void KeepAcrossRestart(engine::GameObject* root);
 
   bool recovering() const { return _recovering; }
   const GameRecoveryConfig& config() const { return _config; }

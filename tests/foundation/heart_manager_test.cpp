@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "foundation/clock/time_manager.h"
 #include "app/composition/main_container.h"
@@ -117,9 +118,7 @@ class HeartManagerTest : public ::testing::Test {
     EXPECT_EQ(n.text, "قلب هات دوباره پر شد. یک سر به قصر تارویک بزن.");
     return std::chrono::duration_cast<std::chrono::minutes>(n.fireTime - *notifications.now);
   }
-  int StoredNoticeId() {
-    return h.world().prefs().GetInt(foundation::HeartTokenGenerator::SaveFullHeartNotificationID, 0);
-  }
+  static constexpr int kNoticeId = foundation::HeartTokenGenerator::FullHeartNotificationId;
 
   engine::testkit::Harness h;
   platform::FakeNotificationService notifications;
@@ -213,7 +212,7 @@ TEST_F(HeartManagerTest, HeartsFullNoticeFiresWhenTheHeartsAreActuallyFull) {
     MakeView();
     Init();
     EXPECT_EQ(NoticeDelay(), c.delay);
-    EXPECT_EQ(StoredNoticeId(), notifications.scheduled().begin()->first);
+    EXPECT_EQ(notifications.scheduled().begin()->first, kNoticeId);
   }
 }
 
@@ -223,12 +222,51 @@ TEST_F(HeartManagerTest, SpendingAHeartMovesTheNoticeAndKeepsOnlyOne) {
   EXPECT_TRUE(notifications.scheduled().empty());
   Hearts().DecreaseHeart(1);
   EXPECT_EQ(NoticeDelay(), 15min);
-  const int first = StoredNoticeId();
   Advance(5 * 60);
   Hearts().DecreaseHeart(1);
   EXPECT_EQ(NoticeDelay(), 25min);  // two refills, the first 10 minutes away
-  EXPECT_NE(StoredNoticeId(), first);
-  EXPECT_EQ(notifications.Find(first), nullptr);
+  EXPECT_NE(notifications.Find(kNoticeId), nullptr);
+}
+
+TEST_F(HeartManagerTest, AfterALogOutOrARestoreTheNoticeIsPendingOnceAndNoOtherNoticeIsCancelled) {
+  struct Case {
+    const char* what;
+    bool storedIdNamesTheOtherNotice;  // a restore: another device's id; otherwise the log-out's empty store
+  } cases[] = {{"log-out", false}, {"restore", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    PrefManager::SaveBool(HeartManager::HasFirstHeart, true);
+    Data().SetPlayerHeart(3);
+    MakeView();
+    Init();
+    ASSERT_NE(notifications.Find(kNoticeId), nullptr);
+    const int other = notifications.Schedule("other", platform::LocalNotification());
+    h.world().prefs().DeleteKey(foundation::HeartTokenGenerator::SaveFullHeartNotificationID);
+    if (c.storedIdNamesTheOtherNotice)
+      h.world().prefs().SetInt(foundation::HeartTokenGenerator::SaveFullHeartNotificationID, other);
+
+    MainContainer::HeartManager() = std::make_shared<HeartManager>();  // the next start's manager
+    Init();
+    Hearts().DecreaseHeart(1);
+    std::vector<int> pending;
+    for (const auto& [id, scheduled] : notifications.scheduled()) pending.push_back(id);
+    EXPECT_EQ(pending, (std::vector<int>{kNoticeId, other}));
+  }
+}
+
+TEST_F(HeartManagerTest, AnUnreadableRefillBaseRestartsThePeriodWithAWarning) {
+  PrefManager::SaveBool(HeartManager::HasFirstHeart, true);
+  Data().SetPlayerHeart(3);
+  h.world().prefs().SetString(HeartManager::HeartLastSavedTimeKey, "yesterday");
+  engine::LogCapture log;
+  MakeView();
+  Init();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("HeartLastSavedTime"));
+  EXPECT_EQ(PrefManager::LoadLong(HeartManager::HeartLastSavedTimeKey, 0), Now());
+  EXPECT_EQ(Timers().GetTimerFinishTime(HeartManager::HeartTimerKey), Now() + 15 * kMinute);
 }
 
 TEST_F(HeartManagerTest, UnlimitedHeartsSuspendTheCostAndTheNotice) {

@@ -60,6 +60,23 @@ TEST_F(DesktopNotificationServiceTest, ScheduleSurvivesTheGameAndIdsAreNeverReus
   EXPECT_TRUE(reopened.TakeDue().empty());
 }
 
+TEST_F(DesktopNotificationServiceTest, ANoticeUnderItsOwnIdReplacesTheOneBeforeItAcrossRestarts) {
+  {
+    DesktopNotificationService service(Options());
+    service.ScheduleAs(101, "kashi", At("first", service.Now() + 24h));
+  }
+  DesktopNotificationService reopened(Options());
+  reopened.ScheduleAs(101, "kashi", At("again", reopened.Now() - 1s));
+  const int assigned = reopened.Schedule("kashi", At("other", reopened.Now() + 1h));
+  EXPECT_GT(assigned, 101) << "an id the service gives never takes one chosen by the game";
+  auto due = reopened.TakeDue();
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].id, 101);
+  EXPECT_EQ(due[0].notification.title, "again");
+  reopened.ScheduleAs(101, "kashi", At("after it was shown", reopened.Now() + 1h));
+  EXPECT_TRUE(reopened.TakeDue().empty());
+}
+
 TEST_F(DesktopNotificationServiceTest, DueWhileClosedAreShownEarliestFirstAtTheNextStart) {
   {
     DesktopNotificationService service(Options());

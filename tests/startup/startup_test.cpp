@@ -3,9 +3,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
+#include "content/devtools/debug_options_panel.h"
+#include "content/scenes/run_helpers.h"
 #include "foundation/clock/time_tracking_controller.h"
 #include "app/composition/main_menu_container.h"
+#include "foundation/effects/visual_effect_manager.h"
+#include "foundation/effects/visual_effect_player.h"
 #include "foundation/loading/loading_player.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/sound/sound_player.h"
@@ -16,6 +21,8 @@
 #include "online/nakama/nakama_manager.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "platform/engine/screen.h"
+#include "platform/services/notifications/desktop_notification_service.h"
+#include "platform/services/notifications/notification_banner.h"
 #include "tests/startup/startup_fixture.h"
 
 namespace startup_test {
@@ -26,8 +33,15 @@ using foundation::SplashHandler;
 using foundation::SplashTokenGenerator;
 using Clock = platform::NotificationService::Clock;
 
-constexpr const char* kOneDayId = SplashTokenGenerator::SaveOneDayReminderNotificationIdToken;
-constexpr const char* kThreeDayId = SplashTokenGenerator::SaveThreeDayReminderNotificationIdToken;
+constexpr int kOneDayId = SplashTokenGenerator::OneDayReminderNotificationId;
+constexpr int kThreeDayId = SplashTokenGenerator::ThreeDayReminderNotificationId;
+
+// The notification ids pending, in order.
+std::vector<int> Pending(const platform::FakeNotificationService& service) {
+  std::vector<int> ids;
+  for (const auto& [id, scheduled] : service.scheduled()) ids.push_back(id);
+  return ids;
+}
 
 // Minutes from the fake clock's now to a scheduled notification.
 double MinutesAhead(const platform::FakeNotificationService& service, int id) {
@@ -53,9 +67,8 @@ TEST_F(StartUpTest, AFreshDataFolderEndsWithTheStartingInventoryTheFlagsAndTwoRe
   EXPECT_EQ(StoredInt("FirstOpen"), 1);
   EXPECT_EQ(StoredInt("RecoveryToken"), 1) << "a fresh install waits for its comparison with the cloud copy";
 
-  const int oneDay = StoredInt(kOneDayId), threeDays = StoredInt(kThreeDayId);
-  ASSERT_EQ(notifications.scheduled().size(), 2u);
-  EXPECT_NE(oneDay, threeDays);
+  const int oneDay = kOneDayId, threeDays = kThreeDayId;
+  ASSERT_EQ(Pending(notifications), (std::vector<int>{oneDay, threeDays}));
   EXPECT_DOUBLE_EQ(MinutesAhead(notifications, oneDay),
                    SplashHandler::MinutesUntilSameLocalTime(1'800'000'000, 1));
   EXPECT_DOUBLE_EQ(MinutesAhead(notifications, threeDays),
@@ -72,19 +85,14 @@ TEST_F(StartUpTest, AFreshDataFolderEndsWithTheStartingInventoryTheFlagsAndTwoRe
 TEST_F(StartUpTest, ASecondStartAnHourLaterReplacesBothRemindersAndGrantsNothingMore) {
   NewRun();
   ASSERT_GE(StartUp().mainMenuLoaded, 0);
-  const int firstOneDay = StoredInt(kOneDayId), firstThreeDays = StoredInt(kThreeDayId);
   MainContainer::DataManager()->SetPlayerCoin(400);
 
   notifications.now = *notifications.now + 1h;
   NewRun();
   ASSERT_GE(StartUp().mainMenuLoaded, 0);
-  const int oneDay = StoredInt(kOneDayId), threeDays = StoredInt(kThreeDayId);
-  EXPECT_NE(oneDay, firstOneDay);
-  EXPECT_NE(threeDays, firstThreeDays);
-  EXPECT_EQ(notifications.Find(firstOneDay), nullptr) << "the first start's reminders are cancelled";
-  EXPECT_EQ(notifications.Find(firstThreeDays), nullptr);
-  EXPECT_EQ(notifications.scheduled().size(), 2u);
-  EXPECT_NEAR(MinutesAhead(notifications, oneDay), 1440, 60) << "a day from the second start";
+  EXPECT_EQ(Pending(notifications), (std::vector<int>{kOneDayId, kThreeDayId}))
+      << "the first start's are replaced";
+  EXPECT_NEAR(MinutesAhead(notifications, kOneDayId), 1440, 60) << "a day from the second start";
   EXPECT_EQ(MainContainer::DataManager()->PlayerCoin(), 400) << "the starting inventory comes once";
   EXPECT_EQ(MainContainer::DataManager()->PlayerStar(), 2);
 }
@@ -173,7 +181,6 @@ TEST_F(StartUpTest, ARestartAfterALogOutStartsUpAgainOnFreshServicesWhileTheSing
   auto* clockDriver = MainContainer::TimeTrackingController().Get();
   std::shared_ptr<foundation::DataManager> data = MainContainer::DataManager();
   data->SetPlayerCoin(5);
-  const int firstReminder = StoredInt(kOneDayId);
 
   // What the log-out does: the whole store goes, then the game starts again from its boot scene.
   foundation::PrefManager::DeleteAllData();
@@ -184,7 +191,8 @@ TEST_F(StartUpTest, ARestartAfterALogOutStartsUpAgainOnFreshServicesWhileTheSing
   EXPECT_NE(MainContainer::DataManager(), data);
   EXPECT_EQ(MainContainer::DataManager()->PlayerCoin(), 1000) << "the erased store is a first run again";
   EXPECT_EQ(StoredInt("FirstOpen"), 1);
-  EXPECT_NE(StoredInt(kOneDayId), firstReminder);
+  EXPECT_EQ(Pending(notifications), (std::vector<int>{kOneDayId, kThreeDayId}))
+      << "the erased store held no ids, and the start-up still replaced this device's reminders";
   EXPECT_EQ(MainContainer::EventSystemHandler().Get(), eventSystem);
   EXPECT_EQ(MainContainer::LoadingPlayer().Get(), loadingScreen);
   EXPECT_EQ(MainContainer::SoundPlayer().Get(), soundPlayer);
@@ -192,6 +200,66 @@ TEST_F(StartUpTest, ARestartAfterALogOutStartsUpAgainOnFreshServicesWhileTheSing
   for (const char* single : {"EventSystem", "LoadingScreen", "SoundPlayer", "TimeTrackingController",
                              "PopupDisplay", "Main Camera"})
     EXPECT_EQ(CountRoots(world, single), 1) << single;
+}
+
+TEST_F(StartUpTest, TheMainMenuPlaysTheRewardConfettiThroughItsOwnEffectPlayer) {
+  NewRun();
+  ASSERT_GE(StartUp().mainMenuLoaded, 0);
+  foundation::VisualEffectPlayer* player = MainContainer::VisualEffectPlayer().Get();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->gameObject().scene(), h().world().scenes().GetSceneByName("MainMenu"));
+  engine::LogCapture effects;
+  engine::Ref<engine::GameObject> confetti;
+  engine::Spawn(
+      [](engine::Ref<engine::GameObject>& out, engine::Ref<engine::RectTransform> at) -> engine::Task<> {
+        out = co_await MainContainer::VisualEffectManager()->Play(foundation::VisualEffectName::PartyConfetti,
+                                                                  at, {}, {10, 20}, true, false);
+      }(confetti, &player->gameObject().transform()));
+  RunFor(0.2);
+  EXPECT_TRUE(confetti) << "dropped with a warning when the scene has no player";
+  EXPECT_FALSE(effects.Contains("no visual effect player"));
+}
+
+TEST_F(StartUpTest, ARestartKeepsTheDesktopBannerTakingDueNoticesAndTheDeveloperPanelOpening) {
+  NewRun();
+  platform::DesktopNotificationService desktop({folder() / "notifications.json", false});
+  platform::NotificationService::SetShared(&desktop);
+  content::InstallRunHelpers(h().world(), desktop, /*dev=*/true);  // as the desktop game does at its start
+  ASSERT_GE(StartUp().mainMenuLoaded, 0);
+  online::GameRecoveryManager::RestartGame();
+  ASSERT_GE(RunBootScene([] { return true; }, 15).mainMenuLoaded, 0);
+
+  engine::GameObject* bannerObject = h().Find("NotificationBanner");
+  ASSERT_NE(bannerObject, nullptr) << "the banner is the only taker of due notices";
+  auto* banner = bannerObject->GetComponent<platform::NotificationBanner>();
+  platform::LocalNotification notice;
+  notice.title = "title";
+  notice.fireTime = desktop.Now();
+  const int due = desktop.Schedule("kashi", notice);
+  RunFor(1);  // the banner asks twice a second
+  EXPECT_EQ(banner->ShownId(), due);
+  content::DebugOptionsPanel* panel = content::DebugOptionsPanel::Find();
+  ASSERT_NE(panel, nullptr);
+  panel->Open();
+  EXPECT_TRUE(panel->IsOpen());
+  EXPECT_EQ(CountRoots(h().world(), "NotificationBanner"), 1);
+  platform::NotificationService::SetShared(&notifications);
+}
+
+TEST_F(StartUpTest, AStoreRestoredFromAnotherDeviceNeitherDoublesTheRemindersNorCancelsAnotherNotice) {
+  NewRun();
+  ASSERT_GE(StartUp().mainMenuLoaded, 0);
+  // This device's own notice, and a copy from another device whose stored reminder ids happen to name
+  // it and a notice this device never had.
+  const int unrelated = notifications.Schedule("other", platform::LocalNotification());
+  h().world().prefs().SetInt(SplashTokenGenerator::SaveOneDayReminderNotificationIdToken, unrelated);
+  h().world().prefs().SetInt(SplashTokenGenerator::SaveThreeDayReminderNotificationIdToken, 4711);
+  h().world().prefs().Save();
+
+  NewRun();
+  ASSERT_GE(StartUp().mainMenuLoaded, 0);
+  EXPECT_EQ(Pending(notifications), (std::vector<int>{kOneDayId, kThreeDayId, unrelated}));
+  EXPECT_FALSE(h().world().prefs().HasKey(SplashTokenGenerator::SaveOneDayReminderNotificationIdToken));
 }
 
 TEST(ScreenConfiguratorTest, PortraitAndTheRefreshRateCappedAt120) {

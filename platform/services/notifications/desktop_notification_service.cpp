@@ -186,6 +186,15 @@ int DesktopNotificationService::Schedule(const std::string& channelId,
   return id;
 }
 
+void DesktopNotificationService::ScheduleAs(int id, const std::string& channelId,
+                                            const LocalNotification& notification) {
+  _store->shown.erase(id);
+  std::erase_if(_store->scheduled, [id](const Store::Entry& e) { return e.id == id; });
+  _store->nextId = std::max(_store->nextId, id + 1);
+  _store->scheduled.push_back({id, channelId, notification});
+  _store->Save();
+}
+
 void DesktopNotificationService::Cancel(int id) {
   _store->shown.erase(id);
   auto removed = std::erase_if(_store->scheduled, [id](const Store::Entry& e) { return e.id == id; });
@@ -217,7 +226,7 @@ std::vector<DesktopNotificationService::Due> DesktopNotificationService::TakeDue
   return due;
 }
 
-void DesktopNotificationService::AttachBanner(engine::World& world) {
+engine::GameObject* DesktopNotificationService::AttachBanner(engine::World& world) {
   world.MakeCurrent();
   auto* root = engine::GameObject::Create("NotificationBanner");
   engine::DontDestroyOnLoad(root);
@@ -234,6 +243,7 @@ void DesktopNotificationService::AttachBanner(engine::World& world) {
     auto store = weak.lock();
     return store && store->shown.count(id) > 0;
   };
+  return root;
 }
 
 }  // namespace platform

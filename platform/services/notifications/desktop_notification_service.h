@@ -7,6 +7,7 @@
 #include "platform/services/notifications/notification_service.h"
 
 namespace engine {
+class GameObject;
 class World;
 }
 
@@ -29,6 +30,7 @@ class DesktopNotificationService : public NotificationService {
 
   std::string RegisterChannel(const NotificationChannel& channel) override;
   int Schedule(const std::string& channelId, const LocalNotification& notification) override;
+  void ScheduleAs(int id, const std::string& channelId, const LocalNotification& notification) override;
   void Cancel(int id) override;
   void CancelAll() override;
   bool HasPermission(const std::string&) const override { return true; }
@@ -41,8 +43,8 @@ class DesktopNotificationService : public NotificationService {
   };
   // Removes and returns every notification whose time has come, earliest first.
   std::vector<Due> TakeDue();
-  // Adds the banner that shows due notifications to the world's persistent objects.
-  void AttachBanner(engine::World& world);
+  // Adds the banner that shows due notifications to the world's persistent objects; returns its root.
+  engine::GameObject* AttachBanner(engine::World& world);
 
   struct Store;
 

@@ -1,5 +1,7 @@
 #include "platform/services/notifications/fake_notification_service.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::string FakeNotificationService::RegisterChannel(const NotificationChannel& channel) {
@@ -11,6 +13,12 @@ int FakeNotificationService::Schedule(const std::string& channelId, const LocalN
   int id = _nextId++;
   _scheduled[id] = {id, channelId, notification};
   return id;
+}
+
+void FakeNotificationService::ScheduleAs(int id, const std::string& channelId,
+                                         const LocalNotification& notification) {
+  _scheduled[id] = {id, channelId, notification};
+  _nextId = std::max(_nextId, id + 1);
 }
 
 void FakeNotificationService::Cancel(int id) {

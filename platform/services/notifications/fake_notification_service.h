@@ -21,6 +21,7 @@ class FakeNotificationService : public NotificationService {
 
   std::string RegisterChannel(const NotificationChannel& channel) override;
   int Schedule(const std::string& channelId, const LocalNotification& notification) override;
+  void ScheduleAs(int id, const std::string& channelId, const LocalNotification& notification) override;
   void Cancel(int id) override;
   void CancelAll() override;
   bool HasPermission(const std::string& permission) const override;

@@ -17,6 +17,10 @@ class NotificationService {
   // Registers (or updates) a channel and returns the id notifications are sent to.
   virtual std::string RegisterChannel(const NotificationChannel& channel) = 0;
   virtual int Schedule(const std::string& channelId, const LocalNotification& notification) = 0;
+  // Schedules under an id of the caller's choosing, replacing whatever that id named, waiting or shown,
+  // as a phone does when a notice is posted again under its id. Ids the service assigns afterwards
+  // never take it.
+  virtual void ScheduleAs(int id, const std::string& channelId, const LocalNotification& notification) = 0;
   // Removes the notification whether it still waits or is already on screen; unknown ids are ignored.
   virtual void Cancel(int id) = 0;
   virtual void CancelAll() = 0;
