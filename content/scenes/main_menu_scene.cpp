@@ -1,8 +1,8 @@
 #include "content/scenes/main_menu_scene.h"
 
+#include "app/composition/main_menu_container.h"
 #include "content/scenes/main_menu_play_panel.h"
 #include "content/ui/ui_kit.h"
-#include "app/composition/main_menu_container.h"
 #include "foundation/effects/visual_effect_player.h"
 #include "foundation/hearts/heart_view.h"
 #include "foundation/startup/camera_handler.h"

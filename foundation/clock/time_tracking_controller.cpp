@@ -52,6 +52,8 @@ void TimeTrackingController::OnApplicationPause(bool paused) {
   }
 }
 
-void TimeTrackingController::OnApplicationQuit() { FoundationServices::TimeManager()->SaveTime(); }
+void TimeTrackingController::OnApplicationQuit() {
+  FoundationServices::TimeManager()->SaveTime();
+}
 
 }  // namespace foundation

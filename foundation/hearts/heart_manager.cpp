@@ -193,7 +193,7 @@ void HeartManager::SetLocalNotification(int64_t fullTime) {
                           .SetFireTime(minutes)
                           .Build();
   FoundationServices::NotificationHandler()->SendNotification(notification,
-                                                         HeartTokenGenerator::FullHeartNotificationId);
+                                                              HeartTokenGenerator::FullHeartNotificationId);
 }
 
 void HeartManager::UpdateUnlimitedState() {

@@ -42,8 +42,10 @@ engine::Task<> PersianDigitalOnlineTimerView::RenderWhenRegistered() {
   co_await AsyncUtils::WaitUntil(registered);
   const int64_t now = co_await FoundationServices::TimeManager()->GetOnlineEpochTime();
   _waitingForTimer = false;
-  if (!FoundationServices::TimerManager()->HasOnlineTimer(_timerType)) co_return;  // fired while the clock was awaited
-  const int64_t left = std::max<int64_t>(0, FoundationServices::TimerManager()->GetOnlineTimerFinishTime(_timerType) - now);
+  if (!FoundationServices::TimerManager()->HasOnlineTimer(_timerType))
+    co_return;  // fired while the clock was awaited
+  const int64_t left =
+      std::max<int64_t>(0, FoundationServices::TimerManager()->GetOnlineTimerFinishTime(_timerType) - now);
   if (engine::Text* text = timerText.Get())
     text->text = LocalizationUtils::ToPersianNumbers(TimeUtils::PersianNameTimeSpanToString(TimeSpan::FromTicks(left)));
 }

@@ -40,8 +40,9 @@ engine::Task<> PersianDigitalTimerView::RenderWhenRegistered() {
   auto registered = [this] { return FoundationServices::TimerManager()->HasTimer(_timerType); };
   co_await AsyncUtils::WaitUntil(registered);
   _waitingForTimer = false;
-  const int64_t left = std::max<int64_t>(
-      0, FoundationServices::TimerManager()->GetTimerFinishTime(_timerType) - FoundationServices::TimeManager()->GetEpochTime());
+  const int64_t left =
+      std::max<int64_t>(0, FoundationServices::TimerManager()->GetTimerFinishTime(_timerType) -
+                               FoundationServices::TimeManager()->GetEpochTime());
   if (engine::Text* text = timerText.Get())
     text->text = LocalizationUtils::ToPersianNumbers(TimeUtils::PersianNameTimeSpanToString(TimeSpan::FromTicks(left)));
 }

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <vector>
 
-#include "foundation/clock/time_manager.h"
 #include "app/composition/main_container.h"
 #include "app/composition/main_menu_container.h"
+#include "foundation/clock/time_manager.h"
 #include "foundation/hearts/heart_token_generator.h"
 #include "foundation/hearts/heart_view.h"
 #include "foundation/player_data/data_manager.h"

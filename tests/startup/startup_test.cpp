@@ -5,10 +5,11 @@
 #include <ctime>
 #include <vector>
 
+#include "app/composition/main_menu_container.h"
+#include "app/composition/splash_token_generator.h"
 #include "content/devtools/debug_options_panel.h"
 #include "content/scenes/run_helpers.h"
 #include "foundation/clock/time_tracking_controller.h"
-#include "app/composition/main_menu_container.h"
 #include "foundation/effects/visual_effect_manager.h"
 #include "foundation/effects/visual_effect_player.h"
 #include "foundation/loading/loading_player.h"
@@ -17,7 +18,6 @@
 #include "foundation/startup/camera_handler.h"
 #include "foundation/startup/event_system_handler.h"
 #include "foundation/startup/screen_configurator.h"
-#include "app/composition/splash_token_generator.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "platform/engine/screen.h"
