@@ -38,7 +38,8 @@ void PrefManager::InitializeData() {
     _prefKeyTypePairCollection.Clear();
     for (const auto& [key, value] : Store().Entries())
       if (key != AllPrefKeyTypePairsKey) _prefKeyTypePairCollection.Add(key, kTypeNames[value.index()]);
-    SyncData();
+    _allPrefKeyTypePairs = JsonSerializationUtility::SerializeDictionary(_prefKeyTypePairCollection);
+    Store().SetString(AllPrefKeyTypePairsKey, _allPrefKeyTypePairs);
     Store().Save();
   }
   _initializedData = true;
