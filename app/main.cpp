@@ -14,13 +14,16 @@
 #include "content/showcase/showcase_scene.h"
 #include "content/video/splash_scene.h"
 #include "foundation/notifications/sprite_io_handler.h"
+#include "foundation/player_data/device_identifier.h"
 #include "foundation/utils/screen_metrics.h"
 #include "online/nakama/nakama_config.h"
+#include "online/update/update_reward_evaluator.h"
 #include "platform/engine/world.h"
 #include "platform/media/audio_device.h"
 #include "platform/render/game_runner.h"
 #include "platform/render/launch_options.h"
 #include "platform/services/analytics/desktop_analytics.h"
+#include "platform/services/device/device_id.h"
 #include "platform/services/notifications/desktop_notification_service.h"
 #include "platform/services/remote_config/desktop_remote_config.h"
 #include "platform/services/url/url_opener.h"
@@ -79,6 +82,14 @@ int main(int argc, char** argv) {
   platform::DesktopNotificationService notifications(
       {std::filesystem::path(options->dataDir) / "notifications.json", !options->headless});
   platform::NotificationService::SetShared(&notifications);
+  // The desktop has no hardware id to offer: the device's id is made when first asked for, and the
+  // start-up keeps it with the player's data, so only a fresh data folder ever uses a new one.
+  foundation::DeviceIdentifier::SetSource([id = std::optional<std::string>()]() mutable {
+    if (!id) id = platform::NewDeviceId();
+    return *id;
+  });
+  // A build newer than the one this device last settled pays its reward through the claim popup.
+  online::UpdateRewardEvaluator::InstallClaimRewardPopup();
   // Store links open in the desktop's browser.
   platform::DesktopUrlOpener urlOpener;
   platform::UrlOpener::SetShared(&urlOpener);
@@ -115,5 +126,7 @@ int main(int argc, char** argv) {
   platform::AudioDevice::SetShared(nullptr);
   platform::NotificationService::SetShared(nullptr);
   platform::UrlOpener::SetShared(nullptr);
+  foundation::DeviceIdentifier::SetSource(nullptr);
+  online::UpdateRewardEvaluator::SetRewardClaimer(nullptr);
   return code;
 }

@@ -2,8 +2,7 @@
 
 namespace foundation {
 
-// The player data brought up first, so that the unique id reads as the stored one or, while none is
-// stored, as the device's.
+// The player data brought up first, and the device's identifier stored as the unique id while none is.
 class IdSetter {
  public:
   static void SetId();

@@ -146,7 +146,7 @@ engine::Task<> SplashHandler::RunOnlineBlock() {
     // Raced against the limit here too: a bring-up that another flow began first (the clock's, with its
     // own limit) would otherwise be waited for in full before this check even starts its own.
     engine::Task<bool> health = gateway->GetServerHealth(kServerHealthTimeOut);
-    engine::Task<> limit = engine::Delay(kServerHealthTimeOut);
+    engine::Task<> limit = engine::WallClockDelay(kServerHealthTimeOut);
     const size_t first = co_await engine::WhenAny(health, limit);
     bool serverHealth = false;
     if (first == 0) serverHealth = co_await std::move(health);

@@ -10,6 +10,7 @@
 #include "foundation/devtools/tst_lucky.h"
 #include "live_ops/bots/bot_performance_config.h"
 #include "platform/engine/assets.h"
+#include "online/recovery/recovery_page_controller.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/ui/button.h"
@@ -111,9 +112,14 @@ void DebugOptionsPanel::Build() {
 
   GameObject* backup = ui::Child("Backup", box, {0, rowY(row++)}, {1000, kRowHeight});
   auto* backupTest = backup->AddComponent<BackUpTast>();
-  backupTest->test = ui::AddButton("Upload", backup, {-330, 0}, {300, 90}, "Backup").button;
-  backupTest->test2 = ui::AddButton("Download", backup, {0, 0}, {300, 90}, "Download").button;
-  backupTest->test3 = ui::AddButton("Restore", backup, {330, 0}, {300, 90}, "Restore").button;
+  backupTest->test = ui::AddButton("Upload", backup, {-375, 0}, {235, 90}, "Backup").button;
+  backupTest->test2 = ui::AddButton("Download", backup, {-125, 0}, {235, 90}, "Download").button;
+  backupTest->test3 = ui::AddButton("Restore", backup, {125, 0}, {235, 90}, "Restore").button;
+  // The local data and the copy side by side, before choosing one.
+  ui::AddButton("Compare", backup, {375, 0}, {235, 90}, "Compare").button->onClick.AddListener([this] {
+    Close();
+    online::RecoveryPageController::Open();
+  });
 
   GameObject* actions = ui::Child("Actions", box, {0, rowY(row++)}, {1000, kRowHeight});
   ui::AddButton("PlayGame", actions, {-170, 0}, {420, 100}, "PlayGame").button->onClick.AddListener([this] {

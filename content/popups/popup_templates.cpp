@@ -11,6 +11,8 @@
 #include "foundation/popups/text_popup.h"
 #include "foundation/popups/yes_no_popup.h"
 #include "online/phone_auth/authentication_popup.h"
+#include "online/recovery/game_recovery_page_view.h"
+#include "online/recovery/recovery_page_controller.h"
 #include "online/update/game_update_popup.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/button.h"
@@ -178,6 +180,41 @@ void BuildAuthenticationPopup(GameObject& root) {
   popup->closeButton = CloseCross(panel, size);
 }
 
+// The local data and the cloud copy side by side, right to left: the row's name, this device, the copy.
+void BuildRecoveryPage(GameObject& root) {
+  const Vec2 size{960, 1120};
+  GameObject* panel = PopupFrame(root, size);
+  auto* view = root.AddComponent<online::GameRecoveryPageView>();
+  AddText(Child("Title", panel, {0, 440}, {800, 120}), "بازیابی اطلاعات", 60, kTitleColor, "bold");
+  AddText(Child("Offline", panel, {40, 300}, {280, 90}), "این دستگاه", 42, kTitleColor, "bold");
+  AddText(Child("Online", panel, {-260, 300}, {280, 90}), "روی سرور", 42, kTitleColor, "bold");
+  struct Row {
+    const char* name;
+    const char* label;
+    engine::Ref<Text>* offline;
+    engine::Ref<Text>* online;
+  };
+  const Row rows[] = {{"Room", "اتاق", &view->roomNumberOffline, &view->roomNumberOnline},
+                      {"Level", "مرحله", &view->levelOffline, &view->levelOnline},
+                      {"Coin", "سکه", &view->coinOffline, &view->coinOnline},
+                      {"Star", "ستاره", &view->starOffline, &view->starOnline}};
+  float y = 170;
+  for (const Row& row : rows) {
+    GameObject* line = Child(row.name, panel, {0, y}, {880, 110});
+    AddText(Child("Name", line, {320, 0}, {220, 100}), row.label, 44, kBodyColor);
+    *row.offline = AddText(Child("Offline", line, {40, 0}, {280, 100}), "", 48, kBodyColor, "bold");
+    *row.online = AddText(Child("Online", line, {-260, 0}, {280, 100}), "", 48, kBodyColor, "bold");
+    y -= 125;
+  }
+  GameObject* controls = Child("Controls", panel, {0, -400}, {880, 160});
+  auto* controller = root.AddComponent<online::RecoveryPageController>();
+  controller->pageView = view;
+  controller->recovery =
+      AddButton("RecoveryButton", controls, {210, 0}, {400, 140}, "بازیابی از سرور").button;
+  controller->discard =
+      AddButton("DiscardButton", controls, {-210, 0}, {400, 140}, "همین دستگاه", true).button;
+}
+
 struct Entry {
   const char* key;
   void (*build)(GameObject&);
@@ -191,6 +228,7 @@ constexpr Entry kTemplates[] = {
     {"FlowTextPopup", BuildFlowTextPopup},
     {"GameUpdatePopup", BuildGameUpdatePopup},
     {"AuthenticationPopup", BuildAuthenticationPopup},
+    {online::RecoveryPageController::TemplateKey, BuildRecoveryPage},
 };
 
 }  // namespace

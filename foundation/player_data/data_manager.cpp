@@ -138,6 +138,9 @@ std::string DataManager::PlayerUniqueId() const {
   std::string stored = PrefManager::LoadString(Key(PlayerPersonalDataType::uniqueId), "");
   return stored.empty() ? DeviceIdentifier::Get() : stored;
 }
+bool DataManager::HasStoredUniqueId() const {
+  return !PrefManager::LoadString(Key(PlayerPersonalDataType::uniqueId), "").empty();
+}
 void DataManager::SetPlayerUniqueId(const std::string& value) {
   _playerDataModel.personalData.uniqueId = value;
   PrefManager::SaveString(Key(PlayerPersonalDataType::uniqueId), value);

@@ -49,6 +49,7 @@ class DataManager {
   // The device's unique identifier while no id is stored.
   std::string PlayerUniqueId() const;
   void SetPlayerUniqueId(const std::string& value);
+  bool HasStoredUniqueId() const;
   std::string PlayerPhoneNumber() const;
   void SetPlayerPhoneNumber(const std::string& value);
   // The first avatar (frame) of AvatarRepo while none is stored.

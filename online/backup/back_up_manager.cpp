@@ -12,6 +12,7 @@
 #include "online/backup/nakama_wrapped_data.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/services/online_services.h"
+#include "online/phone_auth/authenticate_pref_hadnler.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -68,6 +69,8 @@ engine::Task<> BackUpManager::RestoreAllLocalData() {
 }
 
 void BackUpManager::RestoreFromCopy(const std::string& text) {
+  const std::vector<std::string> excluded =
+      engine::World::Current().assets().Load<BackupConfig>(ConfigKey)->ExcludedKeys;
   auto copy =
       foundation::JsonSerializationUtility::DeserializeDictionary<std::string, nlohmann::ordered_json>(text);
   // Every entry is checked before the first write: a copy that is not whole must not leave the player
@@ -78,6 +81,12 @@ void BackUpManager::RestoreFromCopy(const std::string& text) {
     auto data = value.find("Data");
     if (data == value.end())
       throw std::runtime_error("The cloud copy's entry \"" + key + "\" has no \"Data\".");
+    // What uploads leave out belongs to this device (the id it logs in with, whether it is signed in to
+    // a phone account); a copy that carries it anyway, as copies made before the exclusion do, must not
+    // turn this device into another one.
+    if (std::find(excluded.begin(), excluded.end(), key) != excluded.end() ||
+        key == AuthenticatePrefHadnler::PhoneAuthenticatedToken())
+      continue;
     if (key == PrefManager::AllPrefKeyTypePairsKey) {
       // The registry is the store's own bookkeeping; a copy cannot replace it.
       engine::Debug::LogWarning("Unsupported type for " + key);

@@ -143,7 +143,12 @@ engine::Task<bool> DataEventManager::Login(DataMiningAuthenticateConfig authenti
   try {
     response = co_await _http->Send(std::move(request));
   } catch (const HttpError& error) {
-    LogAuthFailure(error.what(), 0);
+    // Out of reach, the records wait and the game plays on: one warning, not a red line per attempt.
+    if (!_unreachable) {
+      engine::Debug::LogWarning(std::string("❌ Auth Failed: ") + error.what());
+      engine::Debug::LogWarning("Response Code: 0");
+    }
+    _unreachable = true;
     co_return false;
   }
   if (!IsSuccess(response.status)) {
@@ -156,6 +161,7 @@ engine::Task<bool> DataEventManager::Login(DataMiningAuthenticateConfig authenti
     co_return false;
   }
   _jwtToken = std::move(*token);
+  _unreachable = false;
   engine::Debug::Log("✅ Auth Success");
   co_return true;
 }

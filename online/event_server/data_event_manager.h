@@ -85,6 +85,8 @@ class DataEventManager : public IReplacingDataSendManager, public IRepeatingData
   // Back-off between logins, in the world's real time; no pause while the last login succeeded.
   float _retrySeconds = 0;
   double _nextLoginAt = 0;
+  // The last login found no server to talk to; said once, until a login works again.
+  bool _unreachable = false;
 };
 
 }  // namespace online::event_server

@@ -16,9 +16,11 @@ using platform::nakama::ApiLeaderboardRecordList;
 using platform::nakama::ErrorKind;
 using platform::nakama::NakamaError;
 
-// The server's own refusal (an unknown board, for one), as opposed to a server that cannot be reached.
-bool IsServerError(const NakamaError& error) {
-  return error.kind() == ErrorKind::Api;
+// The server saying it knows no such board. Any other refusal (a busy server, a denied call) is an error
+// like an unreachable server: taking it for a missing board would create the board again and seed the
+// player's record with 0 over a real score.
+bool IsNotFound(const NakamaError& error) {
+  return error.kind() == ErrorKind::Api && (error.httpStatus() == 404 || error.grpcCode() == 5);
 }
 
 }  // namespace
@@ -48,7 +50,7 @@ engine::Task<ApiLeaderboardRecordList> NakamaLeaderboardManager::GetLeaderboardR
     co_return co_await connection.client->ListLeaderboardRecords(connection.session, config.leaderboardId, {},
                                                                  config.leaderboardCount);
   } catch (const NakamaError& error) {
-    if (!IsServerError(error)) throw;
+    if (!IsNotFound(error)) throw;
   }
   LogNotFound(config.leaderboardId);
   co_await CreateLeaderboard(config);
@@ -64,7 +66,7 @@ engine::Task<> NakamaLeaderboardManager::WriteInLeaderboard(LeaderboardConfig co
   try {
     co_await connection.client->ListLeaderboardRecords(connection.session, config.leaderboardId, {}, 1);
   } catch (const NakamaError& error) {
-    if (!IsServerError(error)) throw;
+    if (!IsNotFound(error)) throw;
     missing = true;
   }
   if (missing) {
@@ -122,7 +124,7 @@ NakamaLeaderboardManager::GetMyLeaderboardRecord(LeaderboardConfig config) {
     list = co_await connection.client->ListLeaderboardRecords(connection.session, config.leaderboardId, owner,
                                                               1);
   } catch (const NakamaError& error) {
-    if (!IsServerError(error)) throw;
+    if (!IsNotFound(error)) throw;
   }
   if (!list) {
     LogNotFound(config.leaderboardId);
@@ -142,7 +144,7 @@ engine::Task<> NakamaLeaderboardManager::DeleteUserDataFromLeaderboard(Leaderboa
     co_await connection.client->DeleteLeaderboardRecord(connection.session, config.leaderboardId);
     co_return;
   } catch (const NakamaError& error) {
-    if (!IsServerError(error)) throw;
+    if (!IsNotFound(error)) throw;
   }
   LogNotFound(config.leaderboardId);
   co_await CreateLeaderboard(config);

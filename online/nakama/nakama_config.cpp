@@ -41,6 +41,11 @@ bool ApplyNakamaConfigOverride(const NakamaConfigOverride& o, NakamaConfig& conf
       error = "the server address has no valid host";
       return false;
     }
+    if (!ssl && !IsLoopbackHost(host)) {
+      error = "plain http:// is only for a server on this machine (127.0.0.1, localhost, [::1]); " +
+              std::string(host) + " needs https://";
+      return false;
+    }
     config.host = std::string(host);
     config.port = port;
     config.useSSL = ssl;
@@ -51,7 +56,36 @@ bool ApplyNakamaConfigOverride(const NakamaConfigOverride& o, NakamaConfig& conf
   return true;
 }
 
-void SetNakamaConfigOverride(NakamaConfigOverride o) { Current() = std::move(o); }
-const NakamaConfigOverride& GetNakamaConfigOverride() { return Current(); }
+bool IsLoopbackHost(std::string_view host) {
+  if (host == "localhost" || host == "::1" || host == "[::1]") return true;
+  // 127.0.0.0/8 in dotted decimal: four numbers of at most three digits, 0 to 255, the first 127.
+  if (!host.starts_with("127.")) return false;
+  int parts = 0;
+  while (!host.empty()) {
+    size_t dot = host.find('.');
+    std::string_view part = host.substr(0, dot);
+    int value = -1;
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (ec != std::errc() || end != part.data() + part.size() || part.size() > 3 || value > 255) return false;
+    ++parts;
+    if (dot == std::string_view::npos) break;
+    host.remove_prefix(dot + 1);
+    if (host.empty()) return false;
+  }
+  return parts == 4;
+}
+
+std::string InsecureServerError(const NakamaConfig& config) {
+  if (config.useSSL || IsLoopbackHost(config.host)) return {};
+  return "the game server " + config.host +
+         " is set to plain HTTP, which is only for a server on this machine; " + "it needs https (useSSL)";
+}
+
+void SetNakamaConfigOverride(NakamaConfigOverride o) {
+  Current() = std::move(o);
+}
+const NakamaConfigOverride& GetNakamaConfigOverride() {
+  return Current();
+}
 
 }  // namespace online

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "foundation/utils/json_serialization_utility.h"
 
@@ -28,8 +29,15 @@ struct NakamaConfigOverride {
   std::string serverKey;
   std::string caFile;
 };
-// Applies `o` to `config`; false, with a reason in `error`, for an address that is not scheme://host:port.
+// Applies `o` to `config`; false, with a reason in `error`, for an address that is not scheme://host:port
+// or that asks for plain HTTP to a host that is not this machine.
 bool ApplyNakamaConfigOverride(const NakamaConfigOverride& o, NakamaConfig& config, std::string& error);
+// Whether the game may speak plain HTTP to `host`: only on this machine (localhost, 127.x.y.z, ::1). A
+// server elsewhere needs TLS, since tokens, phone numbers and one-time codes would cross the network in
+// the clear.
+bool IsLoopbackHost(std::string_view host);
+// Empty when `config` may be used; otherwise why not, naming the host.
+std::string InsecureServerError(const NakamaConfig& config);
 // The override every gateway of this process applies when it loads its configuration.
 void SetNakamaConfigOverride(NakamaConfigOverride o);
 const NakamaConfigOverride& GetNakamaConfigOverride();

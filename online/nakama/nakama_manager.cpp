@@ -1,5 +1,7 @@
 #include "online/nakama/nakama_manager.h"
 
+#include <algorithm>
+
 #include "foundation/player_data/data_manager.h"
 #include "foundation/services/foundation_services.h"
 #include "platform/engine/assets.h"
@@ -58,6 +60,8 @@ void NakamaManager::Init() {
   std::string error;
   if (!ApplyNakamaConfigOverride(GetNakamaConfigOverride(), _config, error))
     engine::Debug::LogWarning("server settings: " + error);
+  if (std::string insecure = InsecureServerError(_config); !insecure.empty())
+    throw std::runtime_error(insecure);
 }
 
 std::string NakamaManager::PlayerUniqueId() const {
@@ -68,7 +72,7 @@ std::string NakamaManager::PlayerUniqueId() const {
 engine::Task<> NakamaManager::InitializeAsync(float timeOut) {
   auto keep = KeepAlive();
   co_await engine::WaitUntil([this] { return !_initializing; });
-  if (_initialized) co_return;
+  if (_initialized || RetryPending()) co_return;
   _initializing = true;
   // Whatever ends this attempt (a configuration that cannot be loaded, this flow being cancelled while
   // it waits), the gateway must not stay "bringing up": every later caller would wait for ever.
@@ -87,18 +91,22 @@ engine::Task<> NakamaManager::InitializeAsync(float timeOut) {
 }
 
 engine::Task<> NakamaManager::Authenticate(float timeOut) {
+  return Authenticate(timeOut, PlayerUniqueId());
+}
+
+engine::Task<> NakamaManager::Authenticate(float timeOut, std::string deviceId) {
   auto keep = KeepAlive();
   try {
     std::shared_ptr<Client> client = _client;
     if (!client) throw std::logic_error("no server client yet");
     // One time limit for the login and the socket together.
-    engine::Task<> timeout = engine::Delay(timeOut);
-    engine::Task<std::shared_ptr<Session>> login =
-        client->AuthenticateDevice(PlayerUniqueId(), std::nullopt, true);
+    engine::Task<> timeout = engine::WallClockDelay(timeOut);
+    engine::Task<std::shared_ptr<Session>> login = client->AuthenticateDevice(deviceId, std::nullopt, true);
     if (co_await engine::WhenAny(login, timeout) == 1)
       throw NakamaError(ErrorKind::Timeout,
                         "Nakama authentication timed out!");  // the login is dropped with its task
     _session = co_await std::move(login);
+    NoteLoggedIn();
 
     std::shared_ptr<platform::nakama::NakamaSocket> socket = client->NewSocket();
     _socket = socket;
@@ -110,9 +118,32 @@ engine::Task<> NakamaManager::Authenticate(float timeOut) {
     _initializing = false;
     _initialized = true;
   } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("❌ Nakama Connection Failed: ") + e.what());
+    if (_session && !_offline)
+      engine::Debug::LogError(std::string("❌ Nakama Connection Failed: ") + e.what());
+    else
+      NoteLoginFailed(e.what());
     _initializing = false;
   }
+}
+
+bool NakamaManager::RetryPending() const {
+  return _offline && engine::Time::realtimeSinceStartup() < _retryAt;
+}
+
+void NakamaManager::NoteLoginFailed(const std::string& why) {
+  if (!_offline)
+    engine::Debug::LogWarning("❌ Nakama Connection Failed: " + why +
+                              " (playing offline; the game keeps trying in the background)");
+  _offline = true;
+  _retryWait = _retryWait <= 0 ? kFirstRetrySeconds : std::min(_retryWait * 2, kMaxRetrySeconds);
+  _retryAt = engine::Time::realtimeSinceStartup() + _retryWait;
+}
+
+void NakamaManager::NoteLoggedIn() {
+  if (_offline) engine::Debug::Log("✅ The game server answers again");
+  _offline = false;
+  _retryWait = 0;
+  _retryAt = 0;
 }
 
 engine::Task<std::shared_ptr<NakamaManager::Session>> NakamaManager::GetSession() {
@@ -120,6 +151,8 @@ engine::Task<std::shared_ptr<NakamaManager::Session>> NakamaManager::GetSession(
   co_await InitializeAsync(2.5f);
   std::shared_ptr<Client> client = _client;
   if (_session && !_session->IsExpired(client->Now())) co_return _session;
+  // Offline, the paced bring-up says when to try again.
+  if (!_session && (RetryPending() || !client)) co_return _session;
   engine::Debug::LogWarning("⚠️ Session expired or null! Refreshing or re-authenticating...");
   try {
     if (_session && _session->RefreshExpireTime() > client->Now()) {
@@ -127,10 +160,14 @@ engine::Task<std::shared_ptr<NakamaManager::Session>> NakamaManager::GetSession(
       engine::Debug::Log("✅ Session refreshed successfully!");
     } else {
       _session = co_await client->AuthenticateDevice(PlayerUniqueId(), std::nullopt, true);
+      NoteLoggedIn();
       engine::Debug::Log("✅ Re-authenticated successfully!");
     }
   } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("❌ Failed to refresh or re-authenticate: ") + e.what());
+    if (_session)
+      engine::Debug::LogError(std::string("❌ Failed to refresh or re-authenticate: ") + e.what());
+    else
+      NoteLoginFailed(e.what());
   }
   co_return _session;
 }

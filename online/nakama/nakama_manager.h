@@ -47,6 +47,11 @@ class NakamaManager : public std::enable_shared_from_this<NakamaManager> {
   // Device login and socket connection within one time-out. Never fails to its caller: a failure is
   // logged and seen as a missing session.
   engine::Task<> Authenticate(float timeOut);
+  // The same login under another id than the player's (an account the device is about to take over,
+  // before it adopts the account's id); a failed one leaves the session as it was.
+  engine::Task<> Authenticate(float timeOut, std::string deviceId);
+  // Forgets the session, so the next call that needs one logs in again under the player's id.
+  void DropSession() { _session.reset(); }
   // The session after bring-up, refreshed or renewed when expired; null or expired when that failed.
   engine::Task<std::shared_ptr<Session>> GetSession();
   engine::Task<std::shared_ptr<Client>> GetClient();
@@ -63,12 +68,19 @@ class NakamaManager : public std::enable_shared_from_this<NakamaManager> {
   engine::Task<std::optional<T>> CallRpcModule(std::string methodName, std::string payload);
 
   static constexpr double kHealthFreshSeconds = 3;
+  // After a login that failed, the next bring-up waits this long (the world's real time), doubling with
+  // each failure up to kMaxRetrySeconds; a login that works resets it. Callers in the meantime see the
+  // game offline at once, without a request.
+  static constexpr double kFirstRetrySeconds = 2;
+  static constexpr double kMaxRetrySeconds = 60;
 
   // The id the device logs in with: the player's stored unique id, else the device's.
   std::string PlayerUniqueId() const;
 
   // --- for tests and diagnostics ---
   bool initializing() const { return _initializing; }
+  // Whether the last login failed, and a new one waits for its turn.
+  bool offline() const { return _offline; }
   bool initialized() const { return _initialized; }
   const std::shared_ptr<Client>& client() const { return _client; }
   const std::shared_ptr<Session>& session() const { return _session; }
@@ -83,6 +95,11 @@ class NakamaManager : public std::enable_shared_from_this<NakamaManager> {
   void Init();
   std::shared_ptr<NakamaManager> KeepAlive();
   engine::Task<bool> Probe(float timeOutDuration);
+  // Whether a new login must wait for the paced retry.
+  bool RetryPending() const;
+  // One line when the game goes offline and one when it is back; the attempts between say nothing.
+  void NoteLoginFailed(const std::string& why);
+  void NoteLoggedIn();
 
   NakamaConfig _config;
   std::shared_ptr<Client> _client;
@@ -97,6 +114,9 @@ class NakamaManager : public std::enable_shared_from_this<NakamaManager> {
   std::optional<engine::CompletionSource<bool>> _probe;
   std::function<int64_t()> _clock;
   std::function<std::string()> _deviceId;
+  bool _offline = false;
+  double _retryWait = 0;
+  double _retryAt = 0;
 };
 
 template <class T>
@@ -106,6 +126,8 @@ engine::Task<std::optional<T>> NakamaManager::CallRpcModule(std::string methodNa
     if (!_client) co_await InitializeAsync(2.5f);
     std::shared_ptr<Client> client = _client;
     std::shared_ptr<Session> session = _session;
+    // Offline, the gateway has said so once already; a call that cannot start is no new failure.
+    if (!session && _offline) co_return std::nullopt;
     if (!client || !session) throw std::runtime_error("no session");
     platform::nakama::ApiRpc answer = co_await client->Rpc(session, methodName, payload);
     co_return foundation::JsonSerializationUtility::Deserialize<T>(answer.payload);

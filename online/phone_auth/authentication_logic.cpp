@@ -131,6 +131,14 @@ engine::Task<> AuthenticationLogic::SubmitOtp(VarificationRequestModel request) 
   auto slot = TakeRequestSlot();
   if (!slot) co_return;
   try {
+    if (auto pending = UserDataHandler::PendingLinkFor(request.UserId)) {
+      // The number is on its account already: the link goes on from the login that failed last time.
+      std::function<engine::Task<bool>()> onSuccess = [this, link = *pending] {
+        return OnSetAccountDataSuccess(link.oldUserId, link.answer);
+      };
+      co_await CheckTheVerificationResult(pending->answer, std::move(onSuccess));
+      co_return;
+    }
     bool used = co_await IsPhoneNumberUsed(request);
     auto session = co_await OnlineServices::NakamaManager()->GetSession();
     if (!session) throw std::runtime_error("no session");
@@ -158,8 +166,11 @@ engine::Task<> AuthenticationLogic::VarifyPhoneNumberToSetAccountData(Varificati
   auto keep = shared_from_this();
   try {
     auto gateway = OnlineServices::NakamaManager();
+    const std::string number = request.UserId;
     VarifiedLinkAccountModel answer =
         co_await gateway->NakamaAuthenticationManager->VarifyPhoneNumberToSetAccountData(std::move(request));
+    if (answer.Result && !answer.AccountData.UserId.empty())
+      UserDataHandler::KeepPendingLink({number, oldUserId, answer});
     std::function<engine::Task<bool>()> onSuccess = [this, oldUserId, answer] {
       return OnSetAccountDataSuccess(oldUserId, answer);
     };

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "online/nakama/nakama_authentication_manager.h"
@@ -9,23 +10,42 @@ namespace online {
 // Moves this device onto a verified phone account: either the guest's progress goes with it (link) or
 // the account's cloud copy replaces it (log in).
 //
-// Both first log in again under the account's id. Only when that login gives a session of another
-// account than the guest's do they go on; otherwise the device's ids are put back and they answer
-// false, so a guest is never deleted, nor its referrals moved, for a login that did not happen.
+// Both first log in under the account's id and go on only when that login happened, so a guest is
+// never deleted, nor its referrals moved, nor its progress kept under the account's id, for a login that
+// did not happen.
 class UserDataHandler {
  public:
-  // Takes the account over keeping the local progress, then retires the guest account on the server and
-  // uploads the progress as the account's copy.
+  // Raw in the store, like the signed-in flag: it describes this device, never the cloud copy.
+  static constexpr const char* kPendingLinkKey = "Phone_Pending_Link";
+
+  // A link whose server step attached `number` to an account but whose login into it has not happened
+  // yet: the guest to retire and the account. Kept until the link is done, so that a login that failed
+  // is tried again instead of the number reading as another account's, which would leave the guest
+  // account and its referrals behind.
+  struct PendingLink {
+    std::string number;
+    std::string oldUserId;
+    VarifiedLinkAccountModel answer;
+  };
+
+  // Takes the account over keeping the local progress, then retires the guest account on the server
+  // (unless the account is the guest's own) and uploads the progress as the account's copy.
   engine::Task<bool> SetUserDataOnServer(std::string oldUserId, VarifiedLinkAccountModel answer);
-  // Takes the account over and starts restoring its cloud copy, which restarts the game.
+  // Logs in as the account and restores its cloud copy, which restarts the game; the device adopts the
+  // account's id only once the copy is in. False, the device still the guest on the guest's session,
+  // when the login or the copy fails.
   engine::Task<bool> GetUserDataFromServer(std::string oldUserId, VarifiedLinkAccountModel answer);
 
   engine::Task<> TryToTransferOldData(std::string oldUserId);
   engine::Task<> DeleteGussetAccount(std::string oldUserId);
   engine::Task<> BackupAllData();
 
+  static void KeepPendingLink(const PendingLink& link);
+  static std::optional<PendingLink> PendingLinkFor(const std::string& number);
+  static void ClearPendingLink();
+
  private:
-  engine::Task<bool> SwitchAccount(std::string oldUserId, LinkedAccountModel account);
+  engine::Task<bool> SwitchAccount(LinkedAccountModel account);
 };
 
 }  // namespace online

@@ -12,6 +12,7 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/sound/sound_player.h"
 #include "foundation/utils/json_serialization_utility.h"
+#include "online/backup/back_up_manager.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/services/online_services.h"
 #include "platform/engine/assets.h"
@@ -70,18 +71,21 @@ engine::Task<std::shared_ptr<void>> GameRecoveryManager::TakeTurn() {
   co_return std::shared_ptr<void>(nullptr, [keep](void*) { keep->_checking = false; });
 }
 
-engine::Task<GameRecoveryManager::CopyDownload> GameRecoveryManager::DownloadCopy() {
+engine::Task<GameRecoveryManager::CopyDownload> GameRecoveryManager::DownloadCopy(std::string key,
+                                                                                  std::string owner) {
   std::shared_ptr<NakamaManager> gateway = OnlineServices::NakamaManager();
   CopyDownload result;
   const bool healthy = co_await gateway->GetServerHealth(2.5f);
   if (!healthy) co_return result;
   auto session = co_await gateway->GetSession();
   if (!session) co_return result;
+  // A session that went back to another account meanwhile would find that account's copy, or none.
+  if (!owner.empty() && session->UserId() != owner) co_return result;
   // Read directly rather than through LoadAllPlayerDataAsync, which answers "no copy" for a failed read
   // too: taking a failure for a missing copy would clear the flag and let the fresh state replace it.
   try {
-    auto objects = co_await gateway->StorageManager->LoadStorageData(
-        NakamaStorageManager::CollectionName, gateway->PlayerUniqueId(), session->UserId());
+    auto objects = co_await gateway->StorageManager->LoadStorageData(NakamaStorageManager::CollectionName,
+                                                                     key, session->UserId());
     if (objects.empty()) {
       result.outcome = CopyDownload::NoCopy;
     } else {
@@ -101,7 +105,7 @@ engine::Task<> GameRecoveryManager::CheckForInitGameRecovery() {
   auto turn = co_await TakeTurn();
   // The other check may have recovered, or settled the flag, while this one waited.
   if (_recovering || !PrefManager::LoadBool(_config.recoveryToken, false)) co_return;
-  CopyDownload download = co_await DownloadCopy();
+  CopyDownload download = co_await DownloadCopy(OnlineServices::NakamaManager()->PlayerUniqueId());
   if (_recovering) co_return;
   if (download.outcome == CopyDownload::Failed) co_return;
   if (download.outcome == CopyDownload::NoCopy) {
@@ -129,7 +133,7 @@ engine::Task<> GameRecoveryManager::CheckForForceGameRecovery() {
   if (_recovering) co_return;
   const bool demanded = co_await ShouldRecoverData();
   if (!demanded) co_return;
-  CopyDownload download = co_await DownloadCopy();
+  CopyDownload download = co_await DownloadCopy(OnlineServices::NakamaManager()->PlayerUniqueId());
   if (_recovering) co_return;
   if (download.outcome == CopyDownload::Failed) co_return;
   if (download.outcome == CopyDownload::NoCopy) {
@@ -147,6 +151,7 @@ engine::Task<bool> GameRecoveryManager::ShouldRecoverData() {
   try {
     std::shared_ptr<NakamaManager> gateway = OnlineServices::NakamaManager();
     auto session = co_await gateway->GetSession();
+    if (!session && gateway->offline()) co_return false;  // said once by the gateway
     if (!session) throw std::runtime_error("no session");
     ShouldFetchDataInput input;
     input.playerId = session->UserId();
@@ -164,6 +169,7 @@ engine::Task<bool> GameRecoveryManager::WriteGameDataModel() {
   try {
     std::shared_ptr<NakamaManager> gateway = OnlineServices::NakamaManager();
     auto session = co_await gateway->GetSession();
+    if (!session && gateway->offline()) co_return false;  // said once by the gateway
     if (!session) throw std::runtime_error("no session");
     WriteGameDataInput input;
     input.playerId = session->UserId();
@@ -186,6 +192,7 @@ engine::Task<> GameRecoveryManager::ClearServerDemand() {
 
 engine::Task<> GameRecoveryManager::RecoverData() {
   auto keep = shared_from_this();
+  Init();
   if (_recovering) {
     engine::Debug::LogWarning("A recovery of the player data is already under way.");
     co_return;
@@ -197,6 +204,35 @@ engine::Task<> GameRecoveryManager::RecoverData() {
     _recovering = false;
     throw;
   }
+  FinishRecovery();
+}
+
+engine::Task<bool> GameRecoveryManager::RecoverAccount(std::string accountUniqueId, std::string accountUserId,
+                                                       std::function<void()> adopt) {
+  auto keep = shared_from_this();
+  Init();
+  if (_recovering) {
+    engine::Debug::LogWarning("A recovery of the player data is already under way.");
+    co_return false;
+  }
+  CopyDownload download = co_await DownloadCopy(std::move(accountUniqueId), std::move(accountUserId));
+  if (download.outcome == CopyDownload::Failed || _recovering) co_return false;
+  _recovering = true;
+  if (download.outcome == CopyDownload::Copy) {
+    try {
+      BackUpManager::RestoreFromCopy(download.text);
+    } catch (const std::exception& e) {
+      _recovering = false;
+      engine::Debug::LogError(std::string("The account's cloud copy could not be restored: ") + e.what());
+      co_return false;
+    }
+  }
+  adopt();
+  FinishRecovery();
+  co_return true;
+}
+
+void GameRecoveryManager::FinishRecovery() {
   PrefManager::SaveBool(_config.recoveryToken, false);
   // The sound manager acts on the player, which a game started without its boot scene lacks.
   if (FoundationServices::SoundPlayer()) FoundationServices::SoundManager()->StopAllSounds();
@@ -207,12 +243,49 @@ engine::Task<> GameRecoveryManager::RecoverData() {
   RestartGame();
 }
 
+void GameRecoveryManager::SetOfflineData(GameRecoveryPageView& pageView) {
+  auto data = FoundationServices::DataManager();
+  data->Initialize();
+  pageView.SetCoinOffline(std::to_string(data->PlayerCoin()));
+  pageView.SetStarOffline(std::to_string(data->PlayerStar()));
+  pageView.SetRoomNumberOffline(std::to_string(data->ActiveScenarioRoomNumber() + 1));
+  pageView.SetLevelOffline(std::to_string(data->PlayerScore()));
+}
+
+void GameRecoveryManager::SetOnlineData(
+    GameRecoveryPageView& pageView,
+    const foundation::OrderedDictionary<std::string, nlohmann::ordered_json>& serializedData) {
+  Init();
+  pageView.SetLevelOnline(std::to_string(ReadCopyInt(serializedData, _config.levelToken)));
+  pageView.SetCoinOnline(std::to_string(ReadCopyInt(serializedData, _config.coinToken)));
+  // A room past the last int would wrap when counted from 1.
+  const int room = ReadCopyInt(serializedData, _config.roomToken);
+  pageView.SetRoomNumberOnline(std::to_string(static_cast<int64_t>(room) + 1));
+  pageView.SetStarOnline(std::to_string(ReadCopyInt(serializedData, _config.starToken)));
+}
+
+engine::Task<std::optional<foundation::OrderedDictionary<std::string, nlohmann::ordered_json>>>
+GameRecoveryManager::ReadCopyForPage() {
+  auto keep = shared_from_this();
+  CopyDownload download = co_await DownloadCopy(OnlineServices::NakamaManager()->PlayerUniqueId());
+  if (download.outcome != CopyDownload::Copy) co_return std::nullopt;
+  try {
+    co_return foundation::JsonSerializationUtility::DeserializeDictionary<std::string,
+                                                                          nlohmann::ordered_json>(
+        download.text);
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning(std::string("The cloud copy cannot be shown: ") + e.what());
+  }
+  co_return std::nullopt;
+}
+
 void GameRecoveryManager::DiscardData() {
   engine::Spawn(DiscardDataAsync());
 }
 
 engine::Task<> GameRecoveryManager::DiscardDataAsync() {
   auto keep = shared_from_this();
+  Init();
   PrefManager::SaveBool(_config.recoveryToken, false);
   co_await FoundationServices::DataManager()->BackUpManager->BackupAllLocalData();
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "foundation/utils/ordered_dictionary.h"
 #include "online/recovery/game_recovery_config.h"
+#include "online/recovery/game_recovery_page_view.h"
 #include "platform/engine/task.h"
 
 namespace engine {
@@ -45,6 +48,14 @@ class GameRecoveryManager : public std::enable_shared_from_this<GameRecoveryMana
   // changes nothing. While a recovery runs, or after one has restarted the game, a further call does
   // nothing.
   engine::Task<> RecoverData();
+  // A phone log-in, with the gateway's session already the account's (`accountUserId`): downloads the
+  // copy kept under the account's unique id, restores it, lets `adopt` make this device the account and
+  // then finishes as RecoverData does. The device takes the account's id only once its copy is in, so a
+  // copy that cannot be read never leaves the guest's progress under the account's id, to be uploaded
+  // over the account's copy. False, with nothing written, when the copy cannot be read or restored. An
+  // account without a copy is adopted with the local progress, which then becomes its copy.
+  engine::Task<bool> RecoverAccount(std::string accountUniqueId, std::string accountUserId,
+                                    std::function<void()> adopt);
   // Keeps the local state: clears the recovery flag and uploads the state over the copy (not waited for).
   void DiscardData();
   // Resets the three containers, destroys the objects kept across scene loads that the containers do not
@@ -56,6 +67,17 @@ class GameRecoveryManager : public std::enable_shared_from_this<GameRecoveryMana
   // What the application installs for its whole run above the game (the desktop's notification banner,
   // the developer panel): the restart keeps it, as it keeps the containers' singletons.
   static void KeepAcrossRestart(engine::GameObject* root);
+
+  // The recovery page: the local side (coins, stars, room counted from 1, level) and the cloud side
+  // from the copy's entries named by the configuration, "0" ("1" for the room) for one that is missing
+  // or unreadable.
+  static void SetOfflineData(GameRecoveryPageView& pageView);
+  void SetOnlineData(
+      GameRecoveryPageView& pageView,
+      const foundation::OrderedDictionary<std::string, nlohmann::ordered_json>& serializedData);
+  // The copy as the page shows it; none when it cannot be read or there is none.
+  engine::Task<std::optional<foundation::OrderedDictionary<std::string, nlohmann::ordered_json>>>
+  ReadCopyForPage();
 
   bool recovering() const { return _recovering; }
   const GameRecoveryConfig& config() const { return _config; }
@@ -71,7 +93,10 @@ class GameRecoveryManager : public std::enable_shared_from_this<GameRecoveryMana
   engine::Task<bool> WriteGameDataModel();
   engine::Task<> DiscardDataAsync();
   engine::Task<> ClearServerDemand();
-  engine::Task<CopyDownload> DownloadCopy();
+  // The copy under `key` owned by the session's account, which must be `owner` when one is given.
+  engine::Task<CopyDownload> DownloadCopy(std::string key, std::string owner = "");
+  // After a restore: clears the flags, stops the sounds, uploads the restored state and restarts.
+  void FinishRecovery();
   // Waits until no other check runs here; the turn ends when the returned guard goes.
   engine::Task<std::shared_ptr<void>> TakeTurn();
 

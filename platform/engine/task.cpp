@@ -1,6 +1,7 @@
 #include "platform/engine/task.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -90,10 +91,18 @@ class UntilNode : public detail::WaitNode {
   std::function<bool()> _condition;
 };
 
+// Seconds of the machine's monotonic clock.
+double WallClockSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 class DelayNode : public detail::WaitNode {
  public:
-  DelayNode(double start, int64_t ms) : _start(start), _ms(ms) {}
-  bool Poll(World& world) override { return Elapsed(world.time().realtimeSinceStartup); }
+  DelayNode(double start, int64_t ms, bool wallClock) : _start(start), _ms(ms), _wallClock(wallClock) {}
+  bool Poll(World& world) override { return Elapsed(Now(world)); }
+  double Now(World& world) const {
+    return _wallClock ? WallClockSeconds() : world.time().realtimeSinceStartup;
+  }
   // The clock is a sum of frame times, so 30 frames of 1/60 s may read a hair under 0.5 s; the
   // tolerance (a nanosecond) keeps such a frame from counting as early.
   bool Elapsed(double now) const { return (now - _start) * 1000.0 + 1e-6 >= static_cast<double>(_ms); }
@@ -101,6 +110,7 @@ class DelayNode : public detail::WaitNode {
  private:
   double _start;
   int64_t _ms;
+  bool _wallClock;
 };
 
 struct DelayWait {
@@ -138,11 +148,11 @@ Task<> PollUntil(std::function<bool()> condition) {
   co_await Parked(std::make_shared<UntilNode>(std::move(condition)));
 }
 
-Task<> DelayFrom(double start, int64_t ms, CancellationToken token) {
+Task<> DelayFrom(double start, int64_t ms, bool wallClock, CancellationToken token) {
   token.ThrowIfCancellationRequested();
   if (ms <= 0) co_return;
-  auto node = std::make_shared<DelayNode>(start, ms);
-  if (node->Elapsed(World::Current().time().realtimeSinceStartup)) co_return;  // awaited late
+  auto node = std::make_shared<DelayNode>(start, ms, wallClock);
+  if (node->Elapsed(node->Now(World::Current()))) co_return;  // awaited late
   co_await DelayWait(node, std::move(token));
 }
 }  // namespace
@@ -171,8 +181,12 @@ int64_t DelayMilliseconds(float seconds) {
 }
 
 Task<> Delay(float seconds, CancellationToken token) {
-  return DelayFrom(World::Current().time().realtimeSinceStartup, DelayMilliseconds(seconds),
+  return DelayFrom(World::Current().time().realtimeSinceStartup, DelayMilliseconds(seconds), false,
                    std::move(token));
+}
+
+Task<> WallClockDelay(float seconds, CancellationToken token) {
+  return DelayFrom(WallClockSeconds(), DelayMilliseconds(seconds), true, std::move(token));
 }
 
 // ---------------------------------------------------------------- spawning

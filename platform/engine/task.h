@@ -328,4 +328,9 @@ int64_t DelayMilliseconds(float seconds);
 // is already cancelled, else in the next RunFrame pass after the cancellation.
 Task<> Delay(float seconds, CancellationToken token = {});
 
+// Delay by the machine's own clock rather than the world's: a time limit on something outside the game
+// (a server's answer) means the same however fast the frames run, in a test harness or a headless run.
+// Tested once per frame like Delay.
+Task<> WallClockDelay(float seconds, CancellationToken token = {});
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "clock_fixture.h"
 #include "foundation/clock/time_tracking_controller.h"
+#include "online/nakama/nakama_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 
@@ -159,10 +160,12 @@ TEST_F(TimeManagerTest, OnlyLocalSecondsTickWhileTheServerIsUnreachableThenBothO
   EXPECT_FALSE(clock().onlineInitialized());
   EXPECT_EQ(online, 0);
   EXPECT_GE(local, 19);
-  EXPECT_GE(log.Count(engine::LogLevel::Error), 3)
-      << "the loop keeps asking, every 3 s after each failed check";
+  // The loop keeps asking every 3 s; the gateway, offline, says so once and paces its logins.
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 
   StartServer();
+  h.RunFor(online::NakamaManager::kMaxRetrySeconds, 0.05);  // past the paced login
   ASSERT_TRUE(RunUntil([&] { return clock().onlineInitialized(); }))
       << "learnt at the first healthy check after the server came up";
   const int localBefore = local;

@@ -205,7 +205,9 @@ TEST_F(SceneContainersTest, TheCoreGameHoldsItsAssetsOnceAndReleasesEachOnce) {
   EXPECT_EQ(assets.ReferenceCount<core_game::GameConfig>("GameConfig"), 0);
   EXPECT_FALSE(CoreGameContainer::TileRepo());
   CoreGameContainer::Reset();  // then the restart
-  EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "nothing is released twice";
+  int releases = 0;
+  for (const auto& line : log.Lines()) releases += line.text.rfind("Release of ", 0) == 0;
+  EXPECT_EQ(releases, 0) << "nothing is released twice";
   EXPECT_TRUE(tiles.expired());
   EXPECT_FALSE(CoreGameContainer::LevelManager());
   EXPECT_FALSE(CoreGameContainer::ActiveLevelTileDataModelRepo());
@@ -230,7 +232,9 @@ TEST_F(SceneContainersTest, ALevelLoadedOverALevelKeepsItsAssetsWhenTheOldSceneG
   Unload(second);
   EXPECT_EQ(assets.ReferenceCount<core_game::TileRepo>("TileRepo"), 0);
   EXPECT_EQ(assets.ReferenceCount<core_game::GameConfig>("GameConfig"), 0);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "nothing is released twice";
+  int releases = 0;
+  for (const auto& line : log.Lines()) releases += line.text.rfind("Release of ", 0) == 0;
+  EXPECT_EQ(releases, 0) << "nothing is released twice";
 }
 
 }  // namespace

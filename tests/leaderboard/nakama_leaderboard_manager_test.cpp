@@ -124,6 +124,30 @@ TEST_F(NakamaLeaderboardManagerTest, AFailedCreationFailsTheListingAndLeavesTheW
   EXPECT_EQ(CountLinesAt(LogLevel::Error, "Error writing leaderboard record: "), 1);
 }
 
+TEST_F(NakamaLeaderboardManagerTest, AServerErrorOtherThanNotFoundOnAnExistingBoardFailsAndKeepsTheScore) {
+  StartServer();
+  Await(Leaderboards().WriteInLeaderboard(Board("global"), 12, 4, std::nullopt));
+  ASSERT_EQ(Creations(), 1);
+  const size_t writes = RequestsTo("POST", "/v2/leaderboard/global").size();
+  _log.Clear();
+  // A busy server refuses every call on the board, the write's probe among them.
+  _server->AddFault({"/v2/leaderboard/global", {}, 503, devserver::Corruption::kNone, -1});
+  EXPECT_THROW(Await(Leaderboards().GetLeaderboardRecords(Board("global"))), platform::nakama::NakamaError);
+  EXPECT_THROW(Await(Leaderboards().GetMyLeaderboardRecord(Board("global"))), platform::nakama::NakamaError);
+  EXPECT_THROW(Await(Leaderboards().WriteInLeaderboard(Board("global"), 20, 5, std::nullopt)),
+               platform::nakama::NakamaError);
+  EXPECT_THROW(Await(Leaderboards().DeleteUserDataFromLeaderboard(Board("global"))),
+               platform::nakama::NakamaError);
+  EXPECT_EQ(Creations(), 1) << "no board made again";
+  EXPECT_EQ(CountLines("not found"), 0);
+  EXPECT_EQ(RequestsTo("POST", "/v2/leaderboard/global").size(), writes) << "no seed over the score";
+
+  _server->ClearFaults();
+  auto records = Await(Leaderboards().GetLeaderboardRecords(Board("global")));
+  ASSERT_EQ(records.records.size(), 1u);
+  EXPECT_EQ(records.records[0].score, 12);
+}
+
 TEST_F(NakamaLeaderboardManagerTest, AnUnreachableServerFailsTheCallWithoutTryingToCreate) {
   struct Case {
     const char* name;

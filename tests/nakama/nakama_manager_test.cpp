@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/composition/main_container.h"
 #include "foundation/player_data/data_manager.h"
@@ -63,7 +64,7 @@ TEST_F(NakamaManagerTest, TwoCallersDuringOneBringUpMakeOneLogin) {
   EXPECT_EQ(CountRequests("/v2/account/authenticate/device"), 1);
 }
 
-TEST_F(NakamaManagerTest, ASilentServerTimesOutWithinTheLimitAndEveryCallRetries) {
+TEST_F(NakamaManagerTest, ASilentServerTimesOutWithinTheLimitAndRetriesArePaced) {
   nettest::SilentServer silent;
   WriteConfig(silent.port());
   auto start = std::chrono::steady_clock::now();
@@ -71,14 +72,61 @@ TEST_F(NakamaManagerTest, ASilentServerTimesOutWithinTheLimitAndEveryCallRetries
   double elapsed = nettest::SecondsSince(start);
   EXPECT_GE(elapsed, 0.49);
   EXPECT_LT(elapsed, 1.5);
-  ASSERT_EQ(_log.Count(engine::LogLevel::Error), 1);
+  EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0) << "offline is no error";
+  ASSERT_EQ(_log.Count(engine::LogLevel::Warning), 1);
   EXPECT_EQ(CountLines("❌ Nakama Connection Failed: Nakama authentication timed out!"), 1);
   EXPECT_TRUE(Manager().client());
   EXPECT_FALSE(Manager().session());
   EXPECT_FALSE(Manager().initializing());
+  EXPECT_TRUE(Manager().offline());
 
-  EXPECT_FALSE(Await(Manager().GetServerHealth(0.2f)));
-  EXPECT_EQ(CountLines("❌ Nakama Connection Failed: "), 2);
+  // Until the paced retry is due, callers hear "offline" at once; each failure doubles the wait. The
+  // attempts that fail add no line.
+  struct Step {
+    double after;
+    bool attempts;
+  };
+  const Step steps[] = {{0, false},   {NakamaManager::kFirstRetrySeconds, true},
+                        {2, false},   {2, true},
+                        {7.9, false}, {0.2, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.after);
+    _harness.Step(step.after);
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Await(Manager().GetServerHealth(0.2f)));
+    EXPECT_FALSE(Await(Manager().GetSession()));
+    EXPECT_EQ(nettest::SecondsSince(start) >= 0.19, step.attempts);
+  }
+  EXPECT_EQ(_log.Lines().size(), 1u) << "one line for going offline";
+}
+
+TEST_F(NakamaManagerTest, TheRetryWaitGrowsToItsCapAndALoginEndsIt) {
+  StartServer();
+  _server->AddFault({"POST /v2/account/authenticate/device", {}, 503, devserver::Corruption::kNone, -1});
+  // Asked every second for five minutes of game time, the gateway waits 2, 4, 8, 16 and 32 s between
+  // its tries, and then a minute.
+  std::vector<int> attemptsAt;
+  for (int second = 0; second <= 300; ++second) {
+    const int before = CountRequests("/v2/account/authenticate/device");
+    EXPECT_FALSE(Await(Manager().GetServerHealth(0.5f)));
+    if (CountRequests("/v2/account/authenticate/device") > before) attemptsAt.push_back(second);
+    _harness.Step(1);
+  }
+  // Polled once a second, each wait shows as its length or a second more.
+  const std::vector<int> waits{2, 4, 8, 16, 32, 60, 60, 60};
+  ASSERT_EQ(attemptsAt.size(), waits.size() + 1) << ::testing::PrintToString(attemptsAt);
+  for (size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_GE(attemptsAt[i + 1] - attemptsAt[i], waits[i]) << ::testing::PrintToString(attemptsAt);
+    EXPECT_LE(attemptsAt[i + 1] - attemptsAt[i], waits[i] + 1) << ::testing::PrintToString(attemptsAt);
+  }
+  EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0);
+  EXPECT_EQ(CountLines("❌ Nakama Connection Failed: "), 1);
+
+  _server->ClearFaults();
+  _harness.Step(NakamaManager::kMaxRetrySeconds);
+  EXPECT_TRUE(Await(Manager().GetServerHealth(2.5f)));
+  EXPECT_FALSE(Manager().offline());
+  EXPECT_EQ(CountLines("✅ The game server answers again"), 1);
 }
 
 TEST_F(NakamaManagerTest, WithNoServerTheOfflineAnswerComesAtOnceWithoutHoldingAFrame) {
@@ -238,8 +286,11 @@ TEST_F(NakamaManagerTest, CallRpcModuleAfterAFailedBringUpDoesNotRetryIt) {
   ASSERT_TRUE(Manager().client());
   StartServer();  // too late: the client is set, the session is not
   EXPECT_FALSE(Await(Manager().CallRpcModule<ServerTimeResponse>("get_server_unix_time", "")));
-  EXPECT_EQ(CountLines("RPC Error get_server_unix_time "), 1);
+  // Offline already said so once; the call that cannot start adds no line of its own.
+  EXPECT_EQ(CountLines("RPC Error get_server_unix_time "), 0);
+  EXPECT_EQ(CountLines("❌ Nakama Connection Failed: "), 1);
   EXPECT_EQ(CountRequests("/v2/account/authenticate/device"), 0);
+  EXPECT_EQ(CountRequests("/v2/rpc/get_server_unix_time"), 0);
 }
 
 TEST_F(NakamaManagerTest, ChangeDisplayNameUpdatesTheAccountInTheBackground) {
@@ -323,6 +374,14 @@ TEST(NakamaConfigOverrideTest, AServerAddressReplacesTheAssetsOrIsRefusedWhole) 
       {"http://127.0.0.1:99999", false, "", 0, false},
       {"http://:7350", false, "", 0, false},
       {"http://127.0.0.1:7350/v2", false, "", 0, false},
+      // Plain HTTP only to this machine: anywhere else tokens and codes would cross the network in clear.
+      {"http://localhost:7350", true, "localhost", 7350, false},
+      {"http://127.3.0.9:7350", true, "127.3.0.9", 7350, false},
+      {"http://[::1]:7350", true, "[::1]", 7350, false},
+      {"http://play.example:7350", false, "", 0, false},
+      {"http://127.0.0.1.play.example:7350", false, "", 0, false},
+      {"http://127.0.0.256:7350", false, "", 0, false},
+      {"http://10.0.0.2:7350", false, "", 0, false},
   };
   for (const Case& c : cases) {
     NakamaConfig config;
@@ -337,6 +396,22 @@ TEST(NakamaConfigOverrideTest, AServerAddressReplacesTheAssetsOrIsRefusedWhole) 
     EXPECT_EQ(config.useSSL, c.ssl) << c.url;
     EXPECT_EQ(config.serverKey, "asset-key") << "no key named: the asset's stays";
   }
+  NakamaConfig config;
+  std::string error;
+  ASSERT_FALSE(ApplyNakamaConfigOverride({"http://play.example:7350", "", ""}, config, error));
+  EXPECT_NE(error.find("play.example needs https://"), std::string::npos) << error;
+}
+
+TEST_F(NakamaManagerTest, AnAssetAskingForPlainHttpToAnotherMachineIsRefusedBeforeAnyRequest) {
+  StartServer();
+  std::ifstream in(_assets / "config/NakamaConfig.json");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  text.replace(text.find("127.0.0.1"), 9, "play.example");
+  std::ofstream(_assets / "config/NakamaConfig.json") << text;
+  _harness.world().assets().UnloadUnusedAssets();
+  EXPECT_THROW(Await(Manager().GetServerHealth(2.5f)), std::runtime_error);
+  EXPECT_EQ(CountRequests("/v2/account/authenticate/device"), 0);
 }
 }  // namespace
 

@@ -138,6 +138,24 @@ TEST_F(BackupTest, ValuesOfNoStoredKindAreSkippedAndTheRestRestored) {
   EXPECT_EQ(PrefManager::LoadInt("LocalOnly", 0), 4) << "keys the copy lacks are left alone";
 }
 
+TEST_F(BackupTest, ARestoreLeavesWhatUploadsExcludeAsTheDeviceHasIt) {
+  // The shipped exclusions, and a copy from before them that carries another device's id and its
+  // signed-in flag: this device keeps its own.
+  PrefManager::SaveString("PlayerUniqueId", "this-device");
+  PrefManager::SaveInt("PlayerCoin", 5);
+  BackUpManager::RestoreFromCopy(R"({"items":[
+      {"Key":"PlayerUniqueId","Value":{"Data":"other-device"}},
+      {"Key":"Phone_Authenticated_Token","Value":{"Data":1}},
+      {"Key":"PlayerCoin","Value":{"Data":250}},
+      {"Key":"PlayerScore","Value":{"Data":7}}]})");
+  EXPECT_EQ(PrefManager::LoadString("PlayerUniqueId", ""), "this-device");
+  EXPECT_FALSE(Store().HasKey("Phone_Authenticated_Token"));
+  EXPECT_EQ(PrefManager::LoadInt("PlayerCoin", 0), 250);
+  EXPECT_EQ(PrefManager::LoadInt("PlayerScore", 0), 7);
+  EXPECT_FALSE(PrefManager::GetAllPrefKeyTypePairsCollection().ContainsKey("Phone_Authenticated_Token"))
+      << "the flag stays out of the registry";
+}
+
 TEST_F(BackupTest, ACopyThatIsNotWholeIsRefusedWithTheLocalDataAsItWas) {
   struct Case {
     const char* name;

@@ -19,6 +19,7 @@
 #include "online/phone_auth/phone_authenticate_button.h"
 #include "online/phone_auth/phone_authentication_container.h"
 #include "online/phone_auth/setting_tab_info_updater.h"
+#include "online/phone_auth/user_data_handler.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "platform/engine/testing/input_injection.h"
 #include "platform/engine/ui/button.h"
@@ -263,6 +264,32 @@ TEST_F(PhoneAuthTest, AFailedLoginIntoAUsedNumbersAccountRestoresNothing) {
   EXPECT_FALSE(Flag());
 }
 
+TEST_F(PhoneAuthTest, AnAccountCopyThatCannotBeReadLeavesTheDeviceTheGuestAndTheCopyAlone) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(LinkOnAnotherDeviceThenBecomeANewGuest());
+  const std::string guestUserId = UserId();
+  _server->AddFault({.route = "POST /v2/storage", .status = 500});
+  int bootsBefore = _bootLoads;
+  Submit();
+  ASSERT_TRUE(Settle());
+
+  EXPECT_EQ(LastToast(), AuthenticationLogic::kNoServer);
+  EXPECT_EQ(_bootLoads, bootsBefore);
+  EXPECT_EQ(Data().PlayerUniqueId(), "second-device-5c1d0a") << "still the guest";
+  EXPECT_FALSE(Flag());
+  EXPECT_EQ(PrefManager::LoadInt("PlayerScore", 0), 2);
+  EXPECT_EQ(UserId(), guestUserId) << "back on the guest's own session";
+
+  // What the guest uploads now never reaches the account's copy.
+  _server->ClearFaults();
+  Await(Backup().BackupAllLocalData());
+  auto account = std::make_shared<online::NakamaManager>();
+  account->SetDeviceIdForTests([this] { return _accountUniqueId; });
+  auto copy = Await(account->StorageManager->LoadAllPlayerDataAsync());
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy->find(R"("PlayerScore","Value":{"Data":31})"), std::string::npos) << *copy;
+}
+
 TEST_F(PhoneAuthTest, RefusedCodesShowWhyAndChangeNothing) {
   Start();
   ASSERT_TRUE(OpenPopup());
@@ -325,6 +352,60 @@ TEST_F(PhoneAuthTest, AFailedLoginIntoTheAccountStopsTheLink) {
   EXPECT_EQ(Uploads(), 0);
   EXPECT_NE(Popup(), nullptr) << "the popup stays for another try";
   EXPECT_EQ(ButtonTitle(), "اتصال به حساب");
+}
+
+TEST_F(PhoneAuthTest, ALinkThatFailedAtTheLoginResumesThereOnTheNextAttempt) {
+  devserver::DevServerConfig config;
+  config.otpRetry = std::chrono::seconds(0);
+  Start(config);
+  ASSERT_TRUE(OpenPopup());
+  SendCodeAndTypeIt(kPhone);
+  // The number is attached to its new account; only the login into it fails.
+  _server->AddFault({.route = "POST /v2/account/authenticate/device", .status = 503, .count = 1});
+  Submit();
+  ASSERT_TRUE(Settle());
+  ASSERT_FALSE(Flag());
+  ASSERT_EQ(Data().PlayerUniqueId(), cloudtest::kUniqueId);
+
+  // Another code for the same number; the popup still shows the number the first one went to.
+  _server->ClearRequests();
+  Popup()->SetupToGetPhoneNumber();
+  Type(kPhone);
+  Submit();
+  ASSERT_TRUE(RunUntil([this] { return _server->PendingOneTimeCode(kPhone).has_value(); }));
+  Type(*_server->PendingOneTimeCode(kPhone));
+  Submit();
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Flag());
+  EXPECT_EQ(Data().PlayerPhoneNumber(), kPhone);
+  EXPECT_NE(UserId(), _guestUserId);
+  EXPECT_EQ(CountRequests("POST", "/v2/rpc/Is_used_number"), 0) << "not taken for another's number";
+  EXPECT_EQ(CountRequests("POST", "/v2/rpc/transfer_referral_model"), 1);
+  EXPECT_FALSE(_server->HasAccount(_guestUserId)) << "the guest is retired, not left behind";
+  EXPECT_TRUE(ServerCopy()) << "the progress went up under the account";
+  EXPECT_FALSE(engine::World::Current().prefs().HasKey(online::UserDataHandler::kPendingLinkKey));
+}
+
+TEST_F(PhoneAuthTest, ANumberAttachedToThePlayersOwnAccountCompletesTheLink) {
+  devserver::DevServerConfig config;
+  config.linkNumberToCaller = true;
+  Start(config);
+  PrefManager::SaveInt("PlayerScore", 7);
+  ASSERT_TRUE(OpenPopup());
+  SendCodeAndTypeIt(kPhone);
+  _server->ClearRequests();
+  Submit();
+  ASSERT_TRUE(Settle());
+
+  EXPECT_TRUE(Flag());
+  EXPECT_EQ(Data().PlayerPhoneNumber(), kPhone);
+  EXPECT_EQ(Data().PlayerUniqueId(), cloudtest::kUniqueId) << "the account the device had";
+  EXPECT_EQ(UserId(), _guestUserId);
+  EXPECT_TRUE(_server->HasAccount(_guestUserId)) << "the player's own account is never deleted";
+  EXPECT_EQ(CountRequests("POST", "/v2/rpc/transfer_referral_model"), 0);
+  EXPECT_EQ(CountRequests("POST", "/v2/rpc/delete_account"), 0);
+  EXPECT_EQ(Uploads(), 1);
+  EXPECT_EQ(ButtonTitle(), "خروج از حساب");
 }
 
 TEST_F(PhoneAuthTest, RepeatedTapsSendOneRequest) {

@@ -51,6 +51,9 @@ struct DevServerConfig {
   std::string otpCode = "12345";
   std::chrono::seconds otpLifetime{300};
   std::chrono::seconds otpRetry{120};
+  // Linking a number attaches it to the caller's own account, as some servers do, instead of making an
+  // account for it: the answer then names the account the device already logs in to.
+  bool linkNumberToCaller = false;
 
   std::vector<TournamentConfig> tournaments{TournamentConfig{}};
 };

@@ -319,6 +319,14 @@ json GameProcedures::VerifyAndSetNumber(const Caller& caller, const json& payloa
     tx.Commit();
     return {{"Result", false}, {"AccountData", LinkedAccount("", phone)}};
   }
+  if (_config.linkNumberToCaller) {
+    auto device = _db.Query("SELECT id FROM devices WHERE user_id = ?", caller.userId);
+    std::string deviceId = device.Step() ? device.Text(0) : std::string();
+    _db.Run("INSERT INTO phone_accounts (phone, user_id, device_id, predecessor_id) VALUES (?, ?, ?, NULL)",
+            phone, caller.userId, deviceId);
+    tx.Commit();
+    return {{"Result", true}, {"AccountData", LinkedAccount(deviceId, phone)}};
+  }
   // The number gets an account of its own that the device moves into; the guest account it leaves behind is
   // remembered as its predecessor, the one account the new one may take referrals from and delete.
   std::string deviceId = RandomHex(16);
