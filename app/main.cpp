@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/composition/main_container.h"
 #include "content/core_game/direct_level_generator.h"
 #include "content/scenes/game_scenes.h"
 #include "content/scenes/run_helpers.h"
@@ -15,9 +17,12 @@
 #include "content/video/splash_scene.h"
 #include "foundation/notifications/sprite_io_handler.h"
 #include "foundation/player_data/device_identifier.h"
+#include "foundation/popups/popup_manager.h"
+#include "foundation/rewards/claim_reward_popup.h"
 #include "foundation/utils/screen_metrics.h"
 #include "online/nakama/nakama_config.h"
 #include "online/update/update_reward_evaluator.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/media/audio_device.h"
 #include "platform/render/game_runner.h"
@@ -45,6 +50,22 @@ std::optional<std::string> SceneName(std::string_view asked) {
         }))
       return std::string(known);
   return std::nullopt;
+}
+
+// The update reward is granted through the game's claim popup, under the reward's title.
+void InstallUpdateRewardClaimer() {
+  online::UpdateRewardEvaluator::SetRewardClaimer([](const std::string& title,
+                                                     const std::vector<foundation::ClaimRewardModel>& rewards,
+                                                     foundation::RewardContext context) {
+    auto* popup = foundation::MainContainer::PopupManager()->ShowPopup<foundation::ClaimRewardPopup>(
+        foundation::ClaimRewardPopup::PopupKey);
+    if (!popup) {
+      engine::Debug::LogError("Update reward: the reward popup could not be made");
+      return;
+    }
+    popup->SetTitle(title);
+    popup->ClaimReward(rewards, context);
+  });
 }
 
 }  // namespace
@@ -89,7 +110,7 @@ int main(int argc, char** argv) {
     return *id;
   });
   // A build newer than the one this device last settled pays its reward through the claim popup.
-  online::UpdateRewardEvaluator::InstallClaimRewardPopup();
+  InstallUpdateRewardClaimer();
   // Store links open in the desktop's browser.
   platform::DesktopUrlOpener urlOpener;
   platform::UrlOpener::SetShared(&urlOpener);

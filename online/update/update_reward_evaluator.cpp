@@ -1,9 +1,6 @@
 #include "online/update/update_reward_evaluator.h"
 
-#include "app/composition/main_container.h"
-#include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"
-#include "foundation/rewards/claim_reward_popup.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -20,20 +17,6 @@ UpdateRewardEvaluator::RewardClaimer& Claimer() {
 
 void UpdateRewardEvaluator::SetRewardClaimer(RewardClaimer claimer) {
   Claimer() = std::move(claimer);
-}
-
-void UpdateRewardEvaluator::InstallClaimRewardPopup() {
-  SetRewardClaimer([](const std::string& title, const std::vector<foundation::ClaimRewardModel>& rewards,
-                      foundation::RewardContext context) {
-    auto* popup = foundation::MainContainer::PopupManager()->ShowPopup<foundation::ClaimRewardPopup>(
-        foundation::ClaimRewardPopup::PopupKey);
-    if (!popup) {
-      engine::Debug::LogError("Update reward: the reward popup could not be made");
-      return;
-    }
-    popup->SetTitle(title);
-    popup->ClaimReward(rewards, context);
-  });
 }
 
 void UpdateRewardEvaluator::Evaluate() {

@@ -32,8 +32,6 @@ class UpdateRewardEvaluator {
   // The game's reward popup installs itself here. Until one is, a due reward is kept for a later run
   // rather than settled without being paid.
   static void SetRewardClaimer(RewardClaimer claimer);
-  // The game's own claimer: queues the "ClaimReward" popup with the title and grants through it.
-  static void InstallClaimRewardPopup();
 
  private:
   // Held from Evaluate until the reward is granted, else until the evaluator goes.

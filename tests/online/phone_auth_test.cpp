@@ -372,7 +372,7 @@ TEST_F(PhoneAuthTest, ALinkThatFailedAtTheLoginResumesThereOnTheNextAttempt) {
   Popup()->SetupToGetPhoneNumber();
   Type(kPhone);
   Submit();
-  ASSERT_TRUE(RunUntil([this] { return _server->PendingOneTimeCode(kPhone).has_value(); }));
+  ASSERT_TRUE(RunUntil([this] { return SubmitTitle() == "تایید" && _server->PendingOneTimeCode(kPhone); }));
   Type(*_server->PendingOneTimeCode(kPhone));
   Submit();
   ASSERT_TRUE(Settle());
