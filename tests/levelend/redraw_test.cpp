@@ -2,12 +2,16 @@
 // full by a compositor that never drew before: a level's intro, a tap on a tile and a popup.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "core_game/board/tile_handler.h"
 #include "core_game/model/tile_data_model_repo.h"
 #include "foundation/popups/popup_manager.h"
+#include "online/nakama/nakama_manager.h"
+#include "online/services/online_services.h"
 #include "platform/engine/testing/input_injection.h"
 #include "platform/render/offscreen_renderer.h"
 #include "tests/levelend/level_end_fixture.h"
@@ -47,6 +51,15 @@ TEST_F(RedrawTest, TheIntroATapAndAPopupLookTheSameRedrawnOnlyWhereTheyChanged) 
   PlayMain(0);
   Frames(90, "the intro");
   h.RunFor(5);
+  // The game server's answers come by the machine's clock: let the bring-up end before the board counts as
+  // settled.
+  const auto start = std::chrono::steady_clock::now();
+  while (online::OnlineServices::NakamaManager()->initializing() &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    h.Step(0.005);
+  }
+  Frames(3, "the settled board");
   unchanged = 0;
   Frames(3, "the settled board");
   EXPECT_EQ(unchanged, 3) << "a settled board redraws nothing";
