@@ -34,7 +34,10 @@ build=build; flags=()
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan; flags=(-DKASHI_SANITIZE=ON -DKASHI_BENCH=OFF)
 fi
-[ "${CI:-}" = "true" ] && flags+=(-DKASHI_WERROR=ON)
+# CI keeps only line tables of debug info (-g1): sanitizer reports still name file and line, and the two
+# builds take a fraction of the disk that full debug info does.
+[ "${CI:-}" = "true" ] && flags+=(-DKASHI_WERROR=ON
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 # The build also makes the pictures in build-assets/ (tools/art: tile faces from the npm emoji, our own drawings).
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 # Sanitizer builds of the heavier files take well over a gigabyte each: keep about 2 GiB per compile job
