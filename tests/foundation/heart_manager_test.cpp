@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -263,8 +264,13 @@ TEST_F(HeartManagerTest, AnUnreadableRefillBaseRestartsThePeriodWithAWarning) {
   engine::LogCapture log;
   MakeView();
   Init();
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
-  EXPECT_TRUE(log.Contains("HeartLastSavedTime"));
+  // Only this key's warning counts: the login the game starts in the background may warn of no server.
+  auto aboutTheKey = [&] {
+    return std::count_if(log.Lines().begin(), log.Lines().end(), [](const engine::LogCapture::Line& l) {
+      return l.level == engine::LogLevel::Warning && l.text.find("HeartLastSavedTime") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(aboutTheKey(), 1);
   EXPECT_EQ(PrefManager::LoadLong(HeartManager::HeartLastSavedTimeKey, 0), Now());
   EXPECT_EQ(Timers().GetTimerFinishTime(HeartManager::HeartTimerKey), Now() + 15 * kMinute);
 }
