@@ -333,7 +333,6 @@ LevelConfig LevelGenerator::GenerateLevel(const LevelPlan& plan) {
     double distance = std::abs(rate - target);
     if (distance < bestDistance) {
       bestDistance = distance;
-      _lastGreedyWinRate = rate;
       types = std::move(dealt);
       setsPerType = std::move(candidateSets);
       typesUsed = std::move(candidateTypes);
@@ -362,11 +361,7 @@ LevelConfig LevelGenerator::GenerateLevel(const LevelPlan& plan) {
 
 core_game::LevelRepo LevelGenerator::Generate(const std::vector<LevelPlan>& plans) {
   core_game::LevelRepo repo;
-  _greedyWinRates.clear();
-  for (const auto& plan : plans) {
-    repo.levels.push_back(GenerateLevel(plan));
-    _greedyWinRates.push_back(_lastGreedyWinRate);
-  }
+  for (const auto& plan : plans) repo.levels.push_back(GenerateLevel(plan));
   return repo;
 }
 

@@ -24,8 +24,6 @@ class LevelGenerator {
 
   core_game::LevelRepo Generate(const std::vector<LevelPlan>& plans);
   core_game::LevelConfig GenerateLevel(const LevelPlan& plan);
-  // The greedy player's win rate on each level of the last Generate, for the summary.
-  const std::vector<double>& GreedyWinRates() const { return _greedyWinRates; }
 
  private:
   Board BuildBoard(const LevelPlan& plan, double scale, int layers) const;
@@ -41,8 +39,6 @@ class LevelGenerator {
                                              std::vector<core_game::TileType>& typesUsed);
 
   SeededRandom _random;
-  double _lastGreedyWinRate = 0;
-  std::vector<double> _greedyWinRates;
 };
 
 }  // namespace levelgen

@@ -2,48 +2,61 @@
 //
 //   kashi-levelgen [--seed N] [--out FILE]   write the levels (to stdout without --out)
 //   kashi-levelgen [--seed N] --check FILE   exit 1 unless FILE is exactly what the seed gives
-//   kashi-levelgen [--seed N] --summary      one line per level: tag, tiles, layers, types
+//   kashi-levelgen [--seed N] --summary      one line per level: tag, tiles, layers, types, the bot's
+//                                            clear rate and the solver's effort
+//   kashi-levelgen --measure FILE            the same lines for the levels in FILE
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "level_generator.h"
 #include "level_plan.h"
 #include "level_repo_writer.h"
+#include "play_bot.h"
 
 namespace {
 // The seed the committed levels were made with.
 constexpr uint64_t kDefaultSeed = 1404;
 
 int Usage() {
-  std::cerr << "usage: kashi-levelgen [--seed N] [--out FILE | --check FILE | --summary]\n";
+  std::cerr << "usage: kashi-levelgen [--seed N] [--out FILE | --check FILE | --summary] | --measure FILE\n";
   return 2;
 }
 
-void PrintSummary(const core_game::LevelRepo& repo, const std::vector<double>& greedyWinRates) {
+void PrintSummary(const core_game::LevelRepo& repo) {
   const char* tags[] = {"normal", "hard", "veryHard", "extremeHard"};
+  std::printf("level tag          tiles layers types  clear  solver nodes\n");
   for (size_t i = 0; i < repo.levels.size(); ++i) {
     const auto& level = repo.levels[i];
     std::map<int, int> counts;
     for (const auto& layer : level.layers)
       for (const auto& t : layer.tiles) ++counts[static_cast<int>(t.tileType)];
-    std::printf("%3zu %-11s tiles %3d layers %2d types %2zu greedy wins %3.0f%%%s%s%s\n", i + 1,
+    std::printf("%5zu %-11s %6d %6d %5zu %5.1f%% %13ld%s%s%s\n", i + 1,
                 tags[static_cast<int>(level.levelTag)], level.GetLevelTileNumber(), level.GetLayerNumber(),
-                counts.size(), 100 * greedyWinRates[i], level.HasCoin ? " coin" : "",
-                level.HasLuckyPlant ? " luckyPlant" : "",
+                counts.size(), 100 * levelgen::PlayBot::ClearRate(level), levelgen::SolverNodes(level),
+                level.HasCoin ? " coin" : "", level.HasLuckyPlant ? " luckyPlant" : "",
                 level.goingToRandomizeBeforeStart ? " retyped" : "");
   }
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream contents;
+  contents << in.rdbuf();
+  text = contents.str();
+  return static_cast<bool>(in);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   uint64_t seed = kDefaultSeed;
-  std::string out, check;
+  std::string out, check, measure;
   bool summary = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -53,11 +66,23 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (arg == "--check" && i + 1 < argc) {
       check = argv[++i];
+    } else if (arg == "--measure" && i + 1 < argc) {
+      measure = argv[++i];
     } else if (arg == "--summary") {
       summary = true;
     } else {
       return Usage();
     }
+  }
+
+  if (!measure.empty()) {
+    std::string text;
+    if (!ReadFile(measure, text)) {
+      std::cerr << "cannot read " << measure << "\n";
+      return 1;
+    }
+    PrintSummary(nlohmann::json::parse(text).get<core_game::LevelRepo>());
+    return 0;
   }
 
   auto started = std::chrono::steady_clock::now();
@@ -67,15 +92,13 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   if (summary) {
-    PrintSummary(repo, generator.GreedyWinRates());
+    PrintSummary(repo);
     std::fprintf(stderr, "%zu levels in %.3f s\n", repo.levels.size(), seconds);
     return 0;
   }
   if (!check.empty()) {
-    std::ifstream in(check, std::ios::binary);
-    std::stringstream existing;
-    existing << in.rdbuf();
-    if (!in || existing.str() != text) {
+    std::string existing;
+    if (!ReadFile(check, existing) || existing != text) {
       std::cerr << check << " differs from what seed " << seed << " generates; rerun kashi-levelgen --out "
                 << check << "\n";
       return 1;
