@@ -20,6 +20,7 @@
 #include "home/counters/player_home_data_updater.h"
 #include "home/main_menu/main_menu_view.h"
 #include "home/scenario/game_scenario_manager.h"
+#include "home/services/home_services.h"
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/event_popup_player.h"
 #include "online/nakama/nakama_manager.h"
@@ -98,6 +99,10 @@ void WireLowerLayers() {
     const auto& scenarios = MainContainer::GameScenarioManager();
     return scenarios && scenarios->IsPlayingScenario();
   });
+
+  home::HomeServices::SetLinks(
+      {[]() -> home::HomeServices::LevelGeneratorTable& { return MainContainer::LevelGenerators(); },
+       [] { return MainContainer::DataSendSystemManager(); }});
 
   core_game::ILevelBlockers::Set(std::make_shared<LiveOpsLevelBlockers>());
   core_game::level_mode_steps::SetPendingGainsStore(&home::PlayerRecentCoreChangedDataStore::Save);

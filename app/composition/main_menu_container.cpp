@@ -23,15 +23,12 @@
 namespace foundation {
 
 struct MainMenuContainer::Fields {
-  std::shared_ptr<MenuPageBtnViewTable> menuPageBtnViewCollection;
-  engine::Ref<home::MainMenuView> mainMenuView;
   engine::Ref<home::TaskPlayer> taskPlayer;
   engine::Ref<home::GameTaskScenarioPlayer> gameTaskScenarioPlayer;
   engine::Ref<live_ops::GlobalLeaderboardTab> globalLeaderboardTab;
   engine::Ref<live_ops::TournamentLeaderboardTab> tournamentLeaderboardTab;
   engine::Ref<live_ops::LeaderboardHandler> leaderboardHandler;
   std::shared_ptr<home::GiftCodeContainer> giftCodeContainer;
-  std::shared_ptr<home::MainMenuManager> mainMenuManager;
   std::shared_ptr<home::GameTaskManager> gameTaskManager;
   std::shared_ptr<home::GameTaskScenarioManager> gameTaskScenarioManager;
   std::shared_ptr<live_ops::LeaderboardManager> leaderboardManager;
@@ -39,7 +36,6 @@ struct MainMenuContainer::Fields {
   std::shared_ptr<home::DailyRewardLogic> dailyRewardLogic;
   std::shared_ptr<online::UpdateRewardEvaluator> updateRewardEvaluator;
   engine::Ref<home::ShopPurchaseHandler> shopPurchaseHandler;
-  std::shared_ptr<home::MainMenuScrollObserver> mainMenuScrollObserver;
   // Which set of fields this is, so that a world's teardown only empties the set it saw made.
   uint64_t generation = 0;
 };
@@ -63,11 +59,14 @@ MainMenuContainer::Fields& MainMenuContainer::Statics() {
 void MainMenuContainer::Awake() {
   MainMenuConfigurator::DoConfig();
   Fields& f = Statics();
-  f.mainMenuView = _mainMenuView;
+  home::HomeServices::Fields& h = home::HomeServices::Storage();
+  h.mainMenuView = _mainMenuView;
   f.taskPlayer = _taskPlayer;
   f.gameTaskScenarioPlayer = _gameTaskScenarioPlayer;
-  f.menuPageBtnViewCollection = std::make_shared<MenuPageBtnViewTable>();
-  f.mainMenuManager = std::make_shared<home::MainMenuManager>();
+  h.menuPageBtnViewCollection = std::make_shared<MenuPageBtnViewTable>();
+  h.mainMenuManager = std::make_shared<home::MainMenuManager>();
+  h.mainMenuManager->view = _mainMenuView;
+  h.mainMenuManager->menuPageBtnViews = h.menuPageBtnViewCollection;
   f.gameTaskManager = std::make_shared<home::GameTaskManager>();
   f.gameTaskScenarioManager = std::make_shared<home::GameTaskScenarioManager>();
   f.leaderboardController = std::make_shared<live_ops::LeaderboardController>();
@@ -76,7 +75,7 @@ void MainMenuContainer::Awake() {
   f.dailyRewardLogic = std::make_shared<home::DailyRewardLogic>();
   f.updateRewardEvaluator = std::make_shared<online::UpdateRewardEvaluator>();
   f.giftCodeContainer = std::make_shared<home::GiftCodeContainer>();
-  f.mainMenuScrollObserver = std::make_shared<home::MainMenuScrollObserver>();
+  h.mainMenuScrollObserver = std::make_shared<home::MainMenuScrollObserver>();
   online::OnlineServices::Storage().phoneAuthenticationContainer =
       std::make_shared<online::PhoneAuthenticationContainer>();
   MainContainer::VisualEffectPlayer() = _visualEffectPlayer;
@@ -88,14 +87,15 @@ void MainMenuContainer::Start() {
 
 void MainMenuContainer::Reset() {
   Fields& f = Statics();
-  f.mainMenuView.Reset();
+  home::HomeServices::Fields& h = home::HomeServices::Storage();
+  h.mainMenuView.Reset();
   f.taskPlayer.Reset();
   f.gameTaskScenarioPlayer.Reset();
-  if (f.menuPageBtnViewCollection) f.menuPageBtnViewCollection->clear();
-  f.menuPageBtnViewCollection.reset();
+  if (h.menuPageBtnViewCollection) h.menuPageBtnViewCollection->clear();
+  h.menuPageBtnViewCollection.reset();
   home::HomeServices::Storage().playerHomeDataUpdater.Reset();
   f.leaderboardHandler.Reset();
-  f.mainMenuManager.reset();
+  h.mainMenuManager.reset();
   f.gameTaskManager.reset();
   f.gameTaskScenarioManager.reset();
   f.leaderboardManager.reset();
@@ -110,7 +110,6 @@ void MainMenuContainer::ResetForTests() {
   online::OnlineServices::Fields& lower = online::OnlineServices::Storage();
   lower.phoneAuthenticationContainer.reset();
   if (gone) {
-    gone->mainMenuScrollObserver.reset();
     gone->shopPurchaseHandler.Reset();
     gone->updateRewardEvaluator.reset();
     gone->dailyRewardLogic.reset();
@@ -118,15 +117,20 @@ void MainMenuContainer::ResetForTests() {
   lower.gameRecoveryManager.reset();
   gone.reset();
   FoundationServices::Storage().heartView.Reset();
-  home::HomeServices::Storage().inShopPlayerDataUpdater.Reset();
-  home::HomeServices::Storage().playerHomeDataUpdater.Reset();
+  home::HomeServices::Fields& h = home::HomeServices::Storage();
+  h.mainMenuScrollObserver.reset();
+  h.mainMenuManager.reset();
+  h.mainMenuView.Reset();
+  h.menuPageBtnViewCollection.reset();
+  h.inShopPlayerDataUpdater.Reset();
+  h.playerHomeDataUpdater.Reset();
 }
 
 std::shared_ptr<MainMenuContainer::MenuPageBtnViewTable>& MainMenuContainer::MenuPageBtnViewCollection() {
-  return Statics().menuPageBtnViewCollection;
+  return home::HomeServices::Storage().menuPageBtnViewCollection;
 }
 engine::Ref<home::MainMenuView>& MainMenuContainer::MainMenuView() {
-  return Statics().mainMenuView;
+  return home::HomeServices::Storage().mainMenuView;
 }
 engine::Ref<home::TaskPlayer>& MainMenuContainer::TaskPlayer() {
   return Statics().taskPlayer;
@@ -159,7 +163,7 @@ std::shared_ptr<home::GiftCodeContainer>& MainMenuContainer::GiftCodeContainer()
   return Statics().giftCodeContainer;
 }
 std::shared_ptr<home::MainMenuManager>& MainMenuContainer::MainMenuManager() {
-  return Statics().mainMenuManager;
+  return home::HomeServices::Storage().mainMenuManager;
 }
 std::shared_ptr<home::GameTaskManager>& MainMenuContainer::GameTaskManager() {
   return Statics().gameTaskManager;
@@ -187,7 +191,7 @@ engine::Ref<home::ShopPurchaseHandler>& MainMenuContainer::ShopPurchaseHandler()
   return Statics().shopPurchaseHandler;
 }
 std::shared_ptr<home::MainMenuScrollObserver>& MainMenuContainer::MainMenuScrollObserver() {
-  return Statics().mainMenuScrollObserver;
+  return home::HomeServices::Storage().mainMenuScrollObserver;
 }
 std::shared_ptr<online::PhoneAuthenticationContainer>& MainMenuContainer::PhoneAuthenticationContainer() {
   Statics();

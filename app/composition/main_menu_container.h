@@ -1,7 +1,7 @@
 #pragma once
-#include <map>
 #include <memory>
 
+#include "home/main_menu/menu_page_btn_view_table.h"
 #include "platform/engine/game_object.h"
 
 namespace foundation {
@@ -9,7 +9,6 @@ class HeartView;
 class VisualEffectPlayer;
 }  // namespace foundation
 namespace home {
-enum class MenuType : int;
 class DailyRewardLogic;
 class GameTaskManager;
 class GameTaskScenarioManager;
@@ -19,7 +18,6 @@ class InShopPlayerDataUpdater;
 class MainMenuManager;
 class MainMenuScrollObserver;
 class MainMenuView;
-class MenuPageBtnView;
 class PlayerHomeDataUpdater;
 class ShopPurchaseHandler;
 class TaskPlayer;
@@ -45,7 +43,7 @@ namespace foundation {
 // the main menu is created.
 class MainMenuContainer : public engine::Component {
  public:
-  using MenuPageBtnViewTable = std::map<home::MenuType, engine::Ref<home::MenuPageBtnView>>;
+  using MenuPageBtnViewTable = home::MenuPageBtnViewTable;
 
   // Designer-wired.
   engine::Ref<home::MainMenuView> _mainMenuView;

@@ -5,6 +5,7 @@
 #include "content/core_game/powerup_popup_templates.h"
 #include "content/effects/effect_templates.h"
 #include "content/hearts/heart_view_template.h"
+#include "content/home/main_menu_templates.h"
 #include "content/loading/loading_screen_template.h"
 #include "content/popups/popup_templates.h"
 #include "content/rewards/reward_templates.h"
@@ -38,6 +39,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterPowerupPopupTemplates(world.assets());
   RegisterRewardTemplates(world.assets());
   RegisterHeartViewTemplate(world.assets());
+  RegisterMainMenuTemplates(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

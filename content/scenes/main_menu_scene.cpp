@@ -1,22 +1,40 @@
 #include "content/scenes/main_menu_scene.h"
 
 #include "app/composition/main_menu_container.h"
-#include "content/scenes/main_menu_play_panel.h"
 #include "content/ui/ui_kit.h"
 #include "foundation/effects/visual_effect_player.h"
 #include "foundation/hearts/heart_view.h"
 #include "foundation/startup/camera_handler.h"
+#include "home/main_menu/main_menu_controller.h"
+#include "home/main_menu/main_menu_slide_controller.h"
 #include "home/main_menu/main_menu_view.h"
-#include "online/phone_auth/phone_authenticate_button.h"
-#include "online/phone_auth/setting_tab_info_updater.h"
 #include "online/recovery/game_recovery_controller.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/horizontal_layout_group.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/layout_element.h"
+#include "platform/engine/ui/rect_mask_2d.h"
+#include "platform/engine/ui/scroll_rect.h"
 
 namespace content {
 
 using namespace engine;
+
+namespace {
+
+constexpr float kTabBarHeight = 230;
+
+// Stretched across its parent's width, `height` tall, at the bottom (or the top).
+void PinEdge(RectTransform& t, float height, bool top) {
+  t.anchorMin = {0, top ? 1.f : 0.f};
+  t.anchorMax = {1, top ? 1.f : 0.f};
+  t.pivot = {0.5f, top ? 1.f : 0.f};
+  t.sizeDelta = {0, height};
+  t.anchoredPosition = {0, 0};
+}
+
+}  // namespace
 
 void BuildMainMenuScene(Scene&) {
   // Created first: the scene's other components read or fill its fields when they are created.
@@ -28,30 +46,54 @@ void BuildMainMenuScene(Scene&) {
   GameObject* canvas = GameObject::Create("MainMenuCanvas");
   ui::MakeScreenCanvas(*canvas, 0);
   ui::Fill("Background", canvas)->AddComponent<Image>()->color = Color::Hex(0xF6E7C8);
-  auto* view = ui::Fill("MainMenuView", canvas)->AddComponent<home::MainMenuView>();
+  GameObject* viewObject = ui::Fill("MainMenuView", canvas);
+  auto* view = viewObject->AddComponent<home::MainMenuView>();
+  view->canvasGroup = viewObject->AddComponent<CanvasGroup>();
   container->_mainMenuView = view;
 
-  GameObject* panel = ui::Child("PlayPanel", &view->gameObject(), {0, 0}, {900, 1200});
-  auto* play = panel->AddComponent<MainMenuPlayPanel>();
-  play->levelText =
-      ui::AddText(ui::Child("Level", panel, {0, 380}, {800, 140}), "", 80, ui::kTitleColor, "bold");
-  play->starText = ui::AddText(ui::Child("Stars", panel, {0, 200}, {800, 100}), "", 56, ui::kBodyColor);
-  play->coinText = ui::AddText(ui::Child("Coins", panel, {0, 90}, {800, 100}), "", 56, ui::kBodyColor);
-  play->playButton = ui::AddButton("PlayButton", panel, {0, -200}, {560, 180}, "بازی").button;
+  // The pager: pages side by side in a content strip that slides sideways above the tab bar.
+  GameObject* pager = ui::Fill("Pager", viewObject);
+  RectTransform& pt = pager->transform();
+  pt.sizeDelta = {0, -kTabBarHeight};
+  pt.anchoredPosition = {0, kTabBarHeight / 2};
+  pager->AddComponent<Image>()->color = {1, 1, 1, 0};
+  pager->AddComponent<RectMask2D>();
+  GameObject* content = GameObject::Create("MenuContent", pager);
+  RectTransform& ct = content->transform();
+  ct.anchorMin = {0, 0};
+  ct.anchorMax = {0, 1};
+  ct.pivot = {0, 0.5f};
+  ct.sizeDelta = {0, 0};
+  auto* row = content->AddComponent<HorizontalLayoutGroup>();
+  row->childForceExpandWidth = false;
+  auto* scroll = pager->AddComponent<ScrollRect>();
+  scroll->content = &ct;
+  scroll->vertical = false;
+  // No glide after a swipe: the pager snaps to a page as soon as the finger lifts.
+  scroll->inertia = false;
+  auto* slide = pager->AddComponent<home::MainMenuSlideController>();
+  slide->content = &ct;
+  slide->scrollRect = scroll;
+  view->menuContent = &ct;
+  view->viewPort = &pt;
+  view->scrollRect = scroll;
 
-  // The account button, top left, in a settings area of its own until the settings tab exists.
-  GameObject* settings = ui::Child("SettingsArea", &view->gameObject(), {-300, 820}, {420, 140});
-  ui::LabelledButton account =
-      ui::AddButton("PhoneAuthenticateButton", settings, {0, 0}, {420, 140}, "", true);
-  auto* accountButton = account.button->gameObject().AddComponent<online::PhoneAuthenticateButton>();
-  accountButton->button = account.button;
-  accountButton->buttonTitle = account.label;
-  accountButton->activeSprite = ui::TrySprite("ui/button");
-  accountButton->deActiveSprite = ui::TrySprite("ui/panel");
-  accountButton->Initialize(settings->AddComponent<online::SettingTabInfoUpdater>());
+  // The tab bar, one button per page, with the highlight that slides under the active one.
+  GameObject* bar = GameObject::Create("TabBar", viewObject);
+  PinEdge(bar->transform(), kTabBarHeight, false);
+  bar->AddComponent<Image>()->color = ui::kNightBlue;
+  GameObject* buttons = ui::Fill("Buttons", bar);
+  auto* tabs = buttons->AddComponent<HorizontalLayoutGroup>();
+  tabs->childForceExpandWidth = true;
+  GameObject* highlight = ui::Child("Highlight", buttons, {0, 0}, {250, 200});
+  highlight->AddComponent<LayoutElement>()->ignoreLayout = true;
+  ui::AddImage(highlight, "ui/button");
+  view->menuButtonPlace = &buttons->transform();
+  view->previewImage = &highlight->transform();
 
-  // The heart widget, top right, published for the hearts as the menu's sub-container does.
-  GameObject* hearts = Instantiate("HeartView", &view->gameObject());
+  // The heart widget, top right over every page, published for the hearts as the menu's
+  // sub-container does.
+  GameObject* hearts = Instantiate("HeartView", viewObject);
   RectTransform& t = hearts->transform();
   t.anchorMin = t.anchorMax = t.pivot = {1, 1};
   t.anchoredPosition = {-40, -60};
@@ -60,6 +102,9 @@ void BuildMainMenuScene(Scene&) {
   // Last in the canvas, so effects played here (the reward confetti) draw over the menu.
   container->_visualEffectPlayer =
       ui::Child("VisualEffectPlayer", canvas, {0, 0}, {0, 0})->AddComponent<foundation::VisualEffectPlayer>();
+
+  // Builds the pager from "MainMenuConfig" when it starts, and owns the back key.
+  GameObject::Create("MainMenuController")->AddComponent<home::MainMenuController>();
 }
 
 }  // namespace content

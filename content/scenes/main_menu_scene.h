@@ -6,7 +6,7 @@ class Scene;
 
 namespace content {
 
-// The main menu: its container first, then its view (the home screen's pages come later).
+// The main menu: its container first, then the pager with its five pages and tab bar.
 void BuildMainMenuScene(engine::Scene& scene);
 
 }  // namespace content

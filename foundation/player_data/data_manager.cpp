@@ -259,6 +259,17 @@ void DataManager::SetPlayerHeart(int value) {
   OnPlayerHeartChange.Invoke();
 }
 
+bool DataManager::SetPlayerCoinAndHeart(int coin, int heart) {
+  if (!PrefManager::SaveBatch(
+          {{Key(PlayerInventoryDataType::coin), coin}, {Key(PlayerInventoryDataType::heart), heart}}))
+    return false;
+  _playerDataModel.inventoryData.coin = coin;
+  _playerDataModel.inventoryData.heart = heart;
+  OnAfterPlayerCoinSet.Invoke();
+  OnPlayerHeartChange.Invoke();
+  return true;
+}
+
 int64_t DataManager::UnlimitedHeartTime() const {
   return LoadEndTime(Key(PlayerInventoryDataType::unlimitedHeart));
 }

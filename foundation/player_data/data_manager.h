@@ -74,6 +74,9 @@ class DataManager {
   void SetPlayerPlusOnePowerup(int value);
   int PlayerHeart() const;
   void SetPlayerHeart(int value);
+  // Coins and hearts in one store commit (hearts bought with coins), then their two notifications; false
+  // when the store refused it, and then nothing changed.
+  bool SetPlayerCoinAndHeart(int coin, int heart);
   // Ends of the unlimited periods, in ticks. An unreadable stored value reads as none (0).
   int64_t UnlimitedHeartTime() const;
   void SetUnlimitedHeartTime(int64_t value);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/outline.h"
 #include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/render/text_renderer.h"
@@ -266,14 +267,32 @@ void EmitText(Context& c, const engine::Text& t, const Rect& rect, TextRenderer&
       TextRenderer::BlockOrigin(label->blockSize, rect, req.align, static_cast<VerticalAlign>(anchor / 3));
   const float inv = 1 / label->scale;
   const Affine labelToLocal{inv, 0, 0, -inv, origin.x - label->pad * inv, origin.y + label->pad * inv};
-  DrawCommand cmd;
-  cmd.source = DrawCommand::Source::Label;
-  cmd.label = label;
-  cmd.region = {0, 0, label->width, label->height};
-  cmd.toDevice = m * labelToLocal;
-  cmd.color = c.color;
-  cmd.clip = c.clip;
-  c.out.push_back(std::move(cmd));
+  auto emit = [&](Vec2 offset, Color color) {
+    DrawCommand cmd;
+    cmd.source = DrawCommand::Source::Label;
+    cmd.label = label;
+    cmd.region = {0, 0, label->width, label->height};
+    Affine shifted = labelToLocal;
+    shifted.tx += offset.x;
+    shifted.ty += offset.y;
+    cmd.toDevice = m * shifted;
+    cmd.color = color;
+    cmd.clip = c.clip;
+    c.out.push_back(std::move(cmd));
+  };
+  const auto* outline = t.gameObject().GetComponent<engine::Outline>();
+  if (outline && outline->enabled() && outline->effectDistance > 0) {
+    // The same coverage laid under the face in a ring of offsets: enough for outlines a few units wide.
+    Color colour = outline->effectColor;
+    colour.a *= c.color.a;
+    constexpr int kSteps = 12;
+    const float d = outline->effectDistance;
+    for (int i = 0; i < kSteps; ++i) {
+      const float angle = 6.2831853f * static_cast<float>(i) / kSteps;
+      emit({std::cos(angle) * d, std::sin(angle) * d}, colour);
+    }
+  }
+  emit({0, 0}, c.color);
 }
 
 PixelRect DeviceClip(const Viewport& vp, const Rect& world) {

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/main_menu_play_panel.h"
 #include "core_game/board/level_view.h"
 #include "core_game/board/tile_handler.h"
 #include "core_game/end_game/core_game_return_handler.h"
@@ -34,6 +33,7 @@
 #include "foundation/player_data/player_inventory_data_key_repo.h"
 #include "foundation/popups/preview_popup.h"
 #include "home/core_changes/player_recent_core_changed_data_store.h"
+#include "home/play_entry/home_menu_core_game_player.h"
 #include "online/remote_config/remote_config_class_registry.h"
 #include "online/remote_config/remote_config_manager.h"
 #include "platform/engine/assets.h"
@@ -185,7 +185,7 @@ class AppLevelsTest : public BinaryRunTest {
   Point MenuPlayButton() {
     h.world().scenes().LoadScene("MainMenu");
     h.Frames(3);
-    auto* panel = FindInScene<content::MainMenuPlayPanel>();
+    auto* panel = FindInScene<home::HomeMenuCoreGamePlayer>();
     EXPECT_NE(panel, nullptr);
     return panel && panel->playButton ? ScreenPoint(panel->playButton->gameObject()) : Point{0, 0};
   }

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "content/scenes/main_menu_play_panel.h"
 #include "core_game/popups/win_popup.h"
 #include "foundation/utils/bounded_count.h"
 #include "foundation/utils/localization_utils.h"
 #include "home/core_changes/player_recent_core_changed_data_store.h"
+#include "home/play_entry/home_menu_core_game_player.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/ui/text.h"
 #include "tests/levelend/level_end_fixture.h"
@@ -133,12 +133,12 @@ TEST_F(PendingGainsTest, CountsAtTheIntLimitsAreClampedAndNeverWrap) {
   OpenMainMenu();
   EXPECT_EQ(Data().PlayerStar(), foundation::kMaxCount) << "the credit saturates";
   EXPECT_EQ(Data().PlayerCoin(), foundation::kMaxCount);
-  content::MainMenuPlayPanel* panel = nullptr;
+  home::HomeMenuCoreGamePlayer* play = nullptr;
   for (const auto& root : h.world().scenes().GetActiveScene()->rootObjects())
-    if ((panel = root->GetComponentInChildren<content::MainMenuPlayPanel>())) break;
-  ASSERT_TRUE(panel && panel->levelText);
-  EXPECT_EQ(panel->levelText->text, "مرحله " + foundation::LocalizationUtils::ToPersianNumbers(
-                                                   std::to_string(foundation::kMaxCount + 1)));
+    if ((play = root->GetComponentInChildren<home::HomeMenuCoreGamePlayer>())) break;
+  ASSERT_TRUE(play && play->buttonLevelDataText);
+  EXPECT_EQ(play->buttonLevelDataText->text, home::HomeMenuCoreGamePlayer::AllLevelsWonText)
+      << "far past the last level";
 
   // A negative score is the first level, not an empty board.
   h.world().prefs().SetInt("PlayerScore", -7);

@@ -1,6 +1,7 @@
 // Draws the game's own pictures (tile plate, tile shadow, gold cover sheet, nine-slice UI pieces, the
-// level screen's skins, switches, icons and backdrops, the profile avatars and frames) as
-// PNG files, antialiased from signed distances, so nothing but this program is needed to make them.
+// level screen's skins, switches, icons and backdrops, the profile avatars and frames, the main menu's
+// play button plates and tab icons) as PNG files, antialiased from signed distances, so nothing but this
+// program is needed to make them.
 //   kashi-art OUT_DIR
 #include <png.h>
 
@@ -464,6 +465,67 @@ bool Avatars(const std::string& dir) {
   return AvatarFrames(dir);
 }
 
+// --- the main menu's pieces ---
+
+// The home play button's plates by difficulty, named as the button asks for them: green for normal
+// levels (3), red for hard ones (4), purple for the very hard and extreme ones (2).
+bool MenuButtons(const std::string& dir) {
+  const Skin green{"3", Hex(0x7BD67F), Hex(0x3E9A45), Hex(0xD8F7D5), {}};
+  const Skin red{"4", kSkins[1].light, kSkins[1].dark, kSkins[1].rim, {}};
+  const Skin purple{"2", kSkins[2].light, kSkins[2].dark, kSkins[2].rim, {}};
+  for (const Skin* s : {&green, &red, &purple}) {
+    Canvas c(560, 190);
+    DrawFace(c, *s, 64, 14);
+    if (!c.Write(dir + "/UiMenuButton-" + s->name + ".png")) return false;
+  }
+  return true;
+}
+
+// The tab bar's icons, white on clear, 112 pixels square.
+bool House(float x, float y) {
+  const bool roof = y >= 14 && y <= 56 && std::abs(x - 56) <= (y - 14) * 1.05f + 2 && y <= 56;
+  const bool body = x >= 26 && x <= 86 && y >= 52 && y <= 98;
+  const bool door = x >= 48 && x <= 64 && y >= 70 && y <= 98;
+  return (roof || body) && !door;
+}
+
+bool Podium(float x, float y) {
+  return (x >= 12 && x <= 40 && y >= 56 && y <= 98) || (x >= 42 && x <= 70 && y >= 26 && y <= 98) ||
+         (x >= 72 && x <= 100 && y >= 70 && y <= 98);
+}
+
+bool Sofa(float x, float y) {
+  const bool back = RoundedRect(x, y, 22, 28, 68, 40, 10) <= 0;
+  const bool seat = RoundedRect(x, y, 16, 62, 80, 20, 6) <= 0;
+  const bool arms = RoundedRect(x, y, 8, 46, 18, 40, 8) <= 0 || RoundedRect(x, y, 86, 46, 18, 40, 8) <= 0;
+  const bool legs = (x >= 20 && x <= 28 && y >= 84 && y <= 96) || (x >= 84 && x <= 92 && y >= 84 && y <= 96);
+  return back || seat || arms || legs;
+}
+
+bool Bag(float x, float y) {
+  const bool body = RoundedRect(x, y, 18, 38, 76, 62, 10) <= 0;
+  const float r = std::hypot(x - 56, y - 38);
+  const bool handle = y <= 40 && r >= 16 && r <= 24;
+  return body || handle;
+}
+
+bool TabIcons(const std::string& dir) {
+  const Rgba white = Hex(0xFFFFFF);
+  struct Icon {
+    const char* name;
+    bool (*shape)(float, float);
+  };
+  const Icon icons[] = {{"Home", House}, {"Leaderboard", Podium}, {"Decoration", Sofa}, {"Shop", Bag}};
+  for (const Icon& icon : icons) {
+    Canvas c(112, 112);
+    FillShape(c, white, icon.shape);
+    if (!c.Write(dir + "/MenuTab-" + icon.name + ".png")) return false;
+  }
+  Canvas gear(112, 112);
+  DrawGear(gear, 56, 56, 46, white);
+  return gear.Write(dir + "/MenuTab-Setting.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -475,7 +537,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir + "/ui");
   const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir) &&
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
-                  Backdrops(dir) && Well(dir) && Avatars(dir);
+                  Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
