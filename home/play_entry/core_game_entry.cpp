@@ -45,12 +45,12 @@ bool CoreGameEntry::CanPlay() {
   return FoundationServices::DataManager()->PlayerHeart() > 0 || (hearts && hearts->HasUnlimitedHearts());
 }
 
-engine::Task<> CoreGameEntry::TryToLoadCoreGame() {
+engine::Task<bool> CoreGameEntry::TryToLoadCoreGame() {
   try {
     std::shared_ptr<online::GameRecoveryManager> recovery = online::OnlineServices::GameRecoveryManager();
     if (recovery && co_await recovery->ShouldRecoverData()) {
       engine::Spawn(recovery->CheckForForceGameRecovery());
-      co_return;
+      co_return false;
     }
   } catch (const std::exception& e) {
     engine::Debug::Log(e.what());
@@ -58,9 +58,11 @@ engine::Task<> CoreGameEntry::TryToLoadCoreGame() {
   try {
     co_await FoundationServices::LoadingManager()->LoadSceneAsync(foundation::SceneType::CoreGame, false,
                                                                   0.5f, 0.5f);
+    co_return true;
   } catch (const std::exception& e) {
     engine::Debug::Log(e.what());
   }
+  co_return false;
 }
 
 void CoreGameEntry::SendFirebaseEvent(const std::string& name,

@@ -18,8 +18,9 @@ class CoreGameEntry {
   static bool HasLevelLeft();
   static bool CanPlay();
   // The core game, unless the game server demands a restore of the cloud copy, which then runs
-  // instead; a failed check still loads the level.
-  static engine::Task<> TryToLoadCoreGame();
+  // instead; a failed check still loads the level. True once the switch to the level has begun: the
+  // menu is then on its way out, and a second press must not start another switch.
+  static engine::Task<bool> TryToLoadCoreGame();
   // A Firebase event with the player figures of the given groups, sent without waiting.
   static void SendFirebaseEvent(const std::string& name, const std::vector<online::PlayerKpiType>& groups);
 };

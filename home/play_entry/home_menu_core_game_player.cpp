@@ -116,9 +116,10 @@ void HomeMenuCoreGamePlayer::PlayCoreGame() {
 engine::Task<> HomeMenuCoreGamePlayer::TryToLoadCoreGame() {
   if (_isLoading) co_return;
   _isLoading = true;
-  co_await CoreGameEntry::TryToLoadCoreGame();
-  // Still here: the restore runs instead, or the switch failed; a later tap may try again.
-  _isLoading = false;
+  // The switch may be under way before this returns, with the menu still on screen for a frame or more:
+  // only a restore in its place, or a failed switch, lets a later tap try again.
+  const bool started = co_await CoreGameEntry::TryToLoadCoreGame();
+  if (!started) _isLoading = false;
 }
 
 void HomeMenuCoreGamePlayer::OnPointerDown(engine::PointerEventData&) {

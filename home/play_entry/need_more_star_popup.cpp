@@ -34,8 +34,8 @@ void NeedMoreStarPopup::PlayCoreGame() {
 
 engine::Task<> NeedMoreStarPopup::TryToLoadCoreGame() {
   _isLoading = true;
-  co_await CoreGameEntry::TryToLoadCoreGame();
-  _isLoading = false;
+  const bool started = co_await CoreGameEntry::TryToLoadCoreGame();
+  if (!started) _isLoading = false;
 }
 
 void NeedMoreStarPopup::SendStoryEvent(const std::string& title) {
