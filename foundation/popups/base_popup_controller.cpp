@@ -6,6 +6,7 @@
 #include "foundation/popups/popup_manager.h"
 #include "foundation/services/foundation_services.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui/canvas_group.h"
 
 namespace foundation {
 namespace {
@@ -30,6 +31,12 @@ void BasePopupController::Close() {
 }
 
 engine::Task<> BasePopupController::CloseSelf() {
+  if (_isClosing) co_return;
+  _isClosing = true;
+  // The popup still blocks the screen behind it while it animates out, but its buttons are done.
+  engine::CanvasGroup* gate = gameObject().GetComponent<engine::CanvasGroup>();
+  if (!gate) gate = gameObject().AddComponent<engine::CanvasGroup>();
+  gate->interactable = false;
   // The popup may be destroyed by someone else while the exit animation plays; past the await only
   // the handle is trusted.
   engine::Ref<BasePopupController> self(this);

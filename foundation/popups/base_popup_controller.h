@@ -22,8 +22,10 @@ class BasePopupController : public engine::Component {
   // Closes the popup: OnClose, the exit animation, then removal from the queue and destruction. A
   // popup always goes, even when its exit animation or OnClose fails (the failure is logged), so one
   // bad popup can never hold the queue. Ends as soon as the popup is gone; without an exit
-  // animation that is within this call.
+  // animation that is within this call. Runs once: from the first call on, the popup's controls take
+  // no more taps, and later calls end at once.
   engine::Task<> CloseSelf();
+  bool IsClosing() const { return _isClosing; }
   // Starts CloseSelf without waiting for it, owned by the popup (for button handlers).
   void Close();
 
@@ -32,6 +34,8 @@ class BasePopupController : public engine::Component {
 
  private:
   engine::Task<> PlayEnterAnimation();
+
+  bool _isClosing = false;
 };
 
 }  // namespace foundation

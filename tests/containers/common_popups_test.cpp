@@ -133,6 +133,43 @@ TEST_F(CommonPopupsTest, TextPopupShowsItsTextsAndEachCloseButtonClosesIt) {
   }
 }
 
+// Taps that land while a popup animates out, and a second CloseSelf, change nothing: the
+// continuation and the first button's callback run once.
+TEST_F(CommonPopupsTest, APopupClosingTakesNoMoreTapsAndClosesOnce) {
+  struct Case {
+    const char* key;
+    std::vector<const char*> taps;  // the first closes; the rest land during the exit animation
+  };
+  const Case cases[] = {
+      {"YesNoPopup", {"Panel/SubmitButton", "Panel/SubmitButton", "Panel/CancelButton"}},
+      {"YesNoPopup", {"Panel/CancelButton", "Panel/SubmitButton"}},
+      {"TextPopup", {"Panel/OkButton", "Panel/OkButton", "Panel/CloseButton"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.taps[0]);
+    std::vector<std::string> ran;
+    int closes = 0;
+    foundation::BasePopupController* popup = popups().ShowPopup(c.key);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->exitAnimationKey.empty()) << "the case needs an exit animation";
+    if (auto* yesNo = dynamic_cast<foundation::YesNoPopup*>(popup))
+      yesNo->Setup({"", "", "", "", [&] { ran.push_back("submit"); }, [&] { ran.push_back("cancel"); }});
+    popup->OnClose = [&] { ++closes; };
+    Ref<GameObject> object = &popup->gameObject();
+    h.RunFor(1.0);
+    for (const char* button : c.taps) {
+      ASSERT_TRUE(object) << button << " still animating out";
+      testkit::Tap(h, *object->transform().Find(button));
+      h.Step();
+    }
+    engine::Spawn(object->GetComponent<foundation::BasePopupController>()->CloseSelf());
+    h.RunFor(1.0);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(ran.size(), std::string(c.key) == "YesNoPopup" ? 1u : 0u) << "the first button's callback only";
+  }
+}
+
 TEST_F(CommonPopupsTest, TheSpinnerTicksThroughWholeStepsForEver) {
   GameObject* holder = GameObject::Create("Spinner");
   RectTransform* wheel = &GameObject::Create("Wheel", holder)->transform();
