@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/utils/notification.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/task.h"
 
@@ -8,8 +9,12 @@ class Button;
 
 namespace core_game {
 
+class LevelExitPopup;
+
 // The core-game screen's return button: giving up the level. The competitions count it as a loss as
-// soon as the confirmation is offered; the heart goes only when the player confirms.
+// soon as the confirmation is offered; the heart goes only when the player confirms. A level that has
+// ended, or whose last set is already on its way out, cannot be left: the button does nothing then,
+// and a confirmation still open when the level ends closes without charging anything.
 class CoreGameReturnHandler : public engine::Component {
  public:
   static constexpr const char* kConfirmationText = "مطمئنی که می خوای خارج بشی؟";
@@ -18,14 +23,22 @@ class CoreGameReturnHandler : public engine::Component {
   engine::Ref<engine::Button> button;
 
   void BackToMainMenu();
+  // Won, lost for good (the lose popup is up), won as soon as the matches under way end, or never
+  // started (the level was refused).
+  bool HasLevelEnded() const;
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   engine::Task<> CheckForQuitBlockPopups();
-  static void OnCloseAll();
-  static void ShowLevelExitPopup(int levelNumber);
+  void OnCloseAll();
+  void ShowLevelExitPopup(int levelNumber);
+
+  engine::Ref<LevelExitPopup> _offer;
+  foundation::Subscription _onLevelLose;
+  bool _levelLost = false;
 };
 
 }  // namespace core_game

@@ -18,6 +18,9 @@ class GameStateChecker {
   // bar is full anew once a tile has left it, or once TileBarSize has changed. Returns whether this
   // test lost the level.
   bool CheckForGameLose();
+  // Whether the level is as good as won: no tile is left on the board or parked, and the tiles in the
+  // tile bar make whole sets, so the matches under way (or about to start) end in the win.
+  bool IsWinPending() const;
 
  private:
   // The bar's departure count and TileBarSize when a loss was last started.

@@ -3,25 +3,53 @@
 #include "core_game/level_flow/level_manager.h"
 #include "core_game/services/core_game_services.h"
 #include "foundation/hearts/heart_manager.h"
+#include "foundation/loading/loading_manager.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/popups/popup_manager.h"
+#include "foundation/popups/text_popup.h"
 #include "foundation/services/foundation_services.h"
+#include "platform/engine/log.h"
 
 namespace core_game {
 
+using foundation::FoundationServices;
+
 void LevelController::Awake() {
-  CoreGameServices::LevelManager()->StartLevel();
+  try {
+    CoreGameServices::LevelManager()->StartLevel();
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("The level cannot be played: ") + e.what());
+    RefuseLevel();
+  }
+}
+
+void LevelController::RefuseLevel() {
+  _levelRefused = true;
+  auto loadMainMenu = [] {
+    engine::Spawn(FoundationServices::LoadingManager()->LoadSceneAsync(foundation::SceneType::MainMenu, false,
+                                                                       0.5f, 0.5f));
+  };
+  auto* message = FoundationServices::PopupManager()->ShowPopup<foundation::TextPopup>("TextPopup");
+  if (!message) {
+    loadMainMenu();
+    return;
+  }
+  message->ChangeTitle(kRefusedTitle);
+  message->ChangeText(kRefusedText);
+  message->OnClose = loadMainMenu;
 }
 
 void LevelController::OnApplicationPause(bool paused) {
-  auto& hearts = *foundation::FoundationServices::HeartManager();
-  auto& data = *foundation::FoundationServices::DataManager();
+  auto& hearts = *FoundationServices::HeartManager();
+  auto& data = *FoundationServices::DataManager();
   if (!paused) {
     if (_heartTakenByPause) hearts.IncreaseHeart(1);
     _heartTakenByPause = false;
     return;
   }
   auto levelManager = CoreGameServices::LevelManager();
-  if (_heartTakenByPause || !levelManager || levelManager->GameState != LevelManager::GameFlowState::Playing)
+  if (_levelRefused || _heartTakenByPause || !levelManager ||
+      levelManager->GameState != LevelManager::GameFlowState::Playing)
     return;
   data.Initialize();
   const int before = data.PlayerHeart();
