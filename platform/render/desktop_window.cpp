@@ -208,11 +208,17 @@ void DesktopWindow::Translate(const SDL_Event& e, const Viewport& vp, engine::Wo
   engine::Input& input = world.input();
   using engine::PointerPhase;
   switch (e.type) {
+    // Closing the game is leaving it as a phone's switch to the background does, then quitting: a
+    // level in play is charged the same either way.
     case SDL_QUIT:
+      world.QueueApplicationPause(true);
       world.QueueQuit();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) world.QueueQuit();
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        world.QueueApplicationPause(true);
+        world.QueueQuit();
+      }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.QueueApplicationPause(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.QueueApplicationPause(false);
       break;

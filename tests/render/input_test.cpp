@@ -193,3 +193,51 @@ TEST_F(WindowEventsTest, BackKeysCloseAndFocusReachTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the application events it hears, in order.
+class AppEventLog : public engine::Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+  void OnApplicationQuit() override { log->push_back("quit"); }
+};
+
+// Closing the window is a switch to the background and then a quit, so a level in play is charged
+// as for the phone's background switch; a close while already in the background pauses once.
+TEST_F(WindowEventsTest, ClosingTheGamePausesItBeforeItQuits) {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event focusLost{};
+  focusLost.type = SDL_WINDOWEVENT;
+  focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> heard;
+  };
+  const std::vector<Case> cases = {
+      {"window close", {close}, {"pause", "quit"}},
+      {"quit request", {quit}, {"pause", "quit"}},
+      {"close after focus lost", {focusLost, close}, {"pause", "quit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testkit::Harness harness;
+    std::vector<std::string> heard;
+    engine::GameObject::Create("Listener")->AddComponent<AppEventLog>()->log = &heard;
+    harness.Step();
+    for (const SDL_Event& e : c.events) {
+      DesktopWindow::Translate(e, Viewport::Fit(540, 960), harness.world());
+      harness.Step();
+    }
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_TRUE(harness.world().quitRequested());
+  }
+}
+
+}  // namespace
