@@ -15,6 +15,7 @@
 #include "content/scenes/run_helpers.h"
 #include "content/showcase/showcase_scene.h"
 #include "content/video/splash_scene.h"
+#include "foundation/loading/loading_manager.h"
 #include "foundation/notifications/sprite_io_handler.h"
 #include "foundation/player_data/device_identifier.h"
 #include "foundation/popups/popup_manager.h"
@@ -132,13 +133,25 @@ int main(int argc, char** argv) {
     foundation::ScreenMetrics::SetWidthSource([width = options->windowWidth] { return width; });
   const int level = options->level;
   const bool dev = options->dev;
-  const int code = runner.Run([&scene, &notifications, level, dev](engine::World& world) {
+  bool noSuchLevel = false;
+  const int code = runner.Run([&scene, &notifications, &noSuchLevel, level, dev](engine::World& world) {
     RegisterContent(world);
+    if (level >= 0 && level >= content::MainLevelCount(world)) {
+      std::fprintf(stderr, "kashi: --level %d: the main list has levels 0 to %d\n", level,
+                   content::MainLevelCount(world) - 1);
+      noSuchLevel = true;
+      world.QueueQuit();
+      return;
+    }
     content::InstallRunHelpers(world, notifications, dev);
-    // The developer's level start: the core game opened directly plays the level asked for, or the
-    // player's own.
-    if (scene == "CoreGame")
+    // The developer's level start: the level asked for, or the player's own, after the same start-up
+    // as the main menu's (the popup display, the player's data, the services), so that it ends as a
+    // level played from the menu does.
+    if (scene == "CoreGame") {
       content::StartLevelDirectly(level >= 0 ? std::optional<int>(level) : std::nullopt);
+      foundation::LoadingManager::SetStartUpScene(foundation::SceneType::CoreGame);
+      scene.reset();
+    }
     if (scene)
       world.scenes().LoadScene(*scene);
     else
@@ -149,5 +162,5 @@ int main(int argc, char** argv) {
   platform::UrlOpener::SetShared(nullptr);
   foundation::DeviceIdentifier::SetSource(nullptr);
   online::UpdateRewardEvaluator::SetRewardClaimer(nullptr);
-  return code;
+  return noSuchLevel ? 2 : code;
 }

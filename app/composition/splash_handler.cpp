@@ -225,7 +225,8 @@ engine::Task<> SplashHandler::SwitchToMainMenuAfterSplash() {
   co_await engine::WaitUntil([this] { return _splashEnded; });
   _mainMenuRequested = true;
   // Not waited for; the switch runs on its own (it unloads this scene on the way).
-  engine::Spawn(this, MainContainer::LoadingManager()->LoadSceneAsync(SceneType::MainMenu, true, 0, 0.5f));
+  engine::Spawn(this, MainContainer::LoadingManager()->LoadSceneAsync(LoadingManager::TakeStartUpScene(),
+                                                                      true, 0, 0.5f));
 }
 
 void SplashHandler::TrackPlayerGameStart() {

@@ -1,6 +1,7 @@
 #include "foundation/loading/loading_manager.h"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,25 @@
 #include "platform/engine/world.h"
 
 namespace foundation {
+namespace {
+
+std::optional<SceneType>& StartUpScene() {
+  static std::optional<SceneType> scene;
+  return scene;
+}
+
+}  // namespace
+
+void LoadingManager::SetStartUpScene(SceneType sceneType) {
+  StartUpScene() = sceneType;
+}
+
+SceneType LoadingManager::TakeStartUpScene() {
+  const SceneType scene = StartUpScene().value_or(SceneType::MainMenu);
+  StartUpScene().reset();
+  return scene;
+}
+
 void LoadingManager::Init() {
   if (_isInitialized) return;
   _config = engine::World::Current().assets().Load<LoadingConfig>("LoadingConfig");

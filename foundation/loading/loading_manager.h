@@ -36,6 +36,11 @@ class LoadingManager : public std::enable_shared_from_this<LoadingManager> {
   engine::Task<> LoadSceneAsync(SceneType sceneType, bool hasLoadingTransation,
                                 float enterTransitionFadeDuration, float endTransitionFadeDuration);
 
+  // The scene the start-up sequence opens when it is done: the main menu, unless the command line
+  // asked for another, which is then opened once (a restart goes to the main menu again).
+  static void SetStartUpScene(SceneType sceneType);
+  static SceneType TakeStartUpScene();
+
   // The handle of the scene the last switch loaded (0: none yet).
   int LastLoadedSceneHandle() const { return _lastLoadedScene; }
 

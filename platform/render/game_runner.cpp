@@ -1,5 +1,9 @@
 #include "platform/render/game_runner.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -58,6 +62,7 @@ GameRunner::~GameRunner() {
   _world.onRender = nullptr;
   _renderer.reset();
   engine::Debug::SetLogFile("");
+  if (_dataFolderLock >= 0) ::close(_dataFolderLock);
 }
 
 int GameRunner::Prepare() {
@@ -65,6 +70,14 @@ int GameRunner::Prepare() {
   fs::create_directories(_options.dataDir, ec);
   if (ec) {
     Fail("cannot create the data folder " + _options.dataDir + ": " + ec.message());
+    return 1;
+  }
+  // One game per data folder: a second one would write over the first one's progress. Taken before
+  // anything in the folder is opened, and let go by the system however the game ends.
+  const fs::path lockPath = fs::path(_options.dataDir) / "kashi.lock";
+  _dataFolderLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (_dataFolderLock < 0 || ::flock(_dataFolderLock, LOCK_EX | LOCK_NB) != 0) {
+    Fail("the data folder " + _options.dataDir + " is in use by another kashi; close that game first");
     return 1;
   }
   engine::Debug::SetLogFile((fs::path(_options.dataDir) / "kashi.log").string());

@@ -24,7 +24,8 @@ class GameRunner {
   GameRunner& operator=(const GameRunner&) = delete;
 
   // `boot` registers the scenes and loads the first. Returns the process exit code: 0, 1 when the
-  // data folder, the input script or the screenshot fails, kNoDisplay when no window can be opened.
+  // data folder (missing, or in use by another game), the input script or the screenshot fails,
+  // kNoDisplay when no window can be opened.
   int Run(const std::function<void(engine::World&)>& boot);
 
   engine::World& world() { return _world; }
@@ -45,6 +46,7 @@ class GameRunner {
   std::unique_ptr<DesktopWindow> _window;
   std::unique_ptr<Renderer> _renderer;
   int _frame = 0;
+  int _dataFolderLock = -1;
 };
 
 }  // namespace platform

@@ -1,15 +1,20 @@
 #include "kashi_build_paths.h"
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "content/showcase/showcase_scene.h"
+#include "platform/engine/prefs.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/render/game_runner.h"
@@ -141,6 +146,7 @@ TEST_F(AppTest, BadCommandLinesAndScriptsAreRefusedPlainly) {
       {"--headless --frames 2 --input '" + Write("bad.txt", "1 tap 10\n").string() + "'", 1, "line 1"},
       {"--headless --frames 2 --input '" + (dir / "missing.txt").string() + "'", 1, "cannot be read"},
       {"--headless --frames 1 --screenshot '" + (dir / "no/such/dir/s.png").string() + "'", 1, "screenshot"},
+      {"--headless --frames 5 --level 9999", 2, "--level 9999: the main list has levels 0 to"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -148,6 +154,42 @@ TEST_F(AppTest, BadCommandLinesAndScriptsAreRefusedPlainly) {
     EXPECT_EQ(r.code, c.code);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+// A second game on a data folder in use refuses to start and touches nothing there; the first plays on
+// with its progress intact.
+TEST_F(AppTest, ASecondGameOnAFolderInUseSaysSoAndChangesNothing) {
+  fs::create_directories(dir / "data");
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    prefs.SetInt("PlayerScore", 5);
+  }
+  const std::string dataDir = (dir / "data").string();
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    ::execl(KASHI_BINARY, KASHI_BINARY, "--headless", "--data-dir", dataDir.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // The first game has the folder once its log is open.
+  for (int i = 0; i < 200 && !fs::exists(dir / "data/kashi.log"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(dir / "data/kashi.log"));
+
+  Result second = RunKashi(dir, "--headless --frames 5");
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.err.find("in use by another kashi"), std::string::npos) << second.err;
+  EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0) << "the first game plays on";
+  ::kill(first, SIGTERM);
+  ::waitpid(first, nullptr, 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 5);
+
+  // Once the first has gone, the folder is free again.
+  EXPECT_EQ(RunKashi(dir, "--headless --frames 5").code, 0);
 }
 
 }  // namespace

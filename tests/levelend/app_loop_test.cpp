@@ -54,6 +54,15 @@ class AppLoopTest : public BinaryRunTest {
     engine::Vec2 p = engine::testkit::CentreOf(tile->gameObject());
     return {static_cast<int>(p.x + 0.5f), kScreenHeight - static_cast<int>(p.y + 0.5f)};
   }
+  // Where to tap, in order, to win the open level; none when the solver finds no way.
+  std::vector<Point> WinningTaps() {
+    const core_game::LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
+    auto order = core_game::testing_support::SolveLevel(level, level.TileBarSize);
+    std::vector<Point> points;
+    if (order)
+      for (const SolverTap& tap : *order) points.push_back(ScreenPoint(tap.position, tap.layer));
+    return points;
+  }
   std::string Taps(const std::vector<Point>& points, int firstFrame) {
     std::ostringstream out;
     int frame = firstFrame;
@@ -69,11 +78,8 @@ class AppLoopTest : public BinaryRunTest {
 
 TEST_F(AppLoopTest, LevelOneIsPlayedToTheWinPopupAndBackToTheMainMenu) {
   OpenLevel(0);
-  auto order = core_game::testing_support::SolveLevel(*CoreGameContainer::ActiveLevelConfig(),
-                                                      CoreGameContainer::ActiveLevelConfig()->TileBarSize);
-  ASSERT_TRUE(order);
-  std::vector<Point> points;
-  for (const SolverTap& tap : *order) points.push_back(ScreenPoint(tap.position, tap.layer));
+  const std::vector<Point> points = WinningTaps();
+  ASSERT_FALSE(points.empty());
   const int winFrame = kFirstTileFrame + kFramesPerTap * static_cast<int>(points.size()) + 90;
   const std::string toWin =
       std::to_string(kPlayFrame) + " tap " + kPlayButton + "\n" + Taps(points, kFirstTileFrame);
@@ -128,6 +134,47 @@ TEST_F(AppLoopTest, ALostLevelWithTheReviveRefusedShowsTheLosePopup) {
   EXPECT_EQ(prefs.GetInt("PlayerScore", -1), kLevel);
   auto shot = platform::ReadPng(Shot("levelend_lose_popup.png").string());
   ASSERT_TRUE(shot);
+}
+
+// A level started from the command line comes after the same start-up as the main menu's: it is won
+// to the win popup, whose return button leads to the main menu, as from a level the menu started.
+TEST_F(AppLoopTest, ALevelStartedFromTheCommandLineIsWonToTheWinPopupAndBackToTheMenu) {
+  constexpr int kLevel = 3;
+  OpenLevel(kLevel);
+  const std::vector<Point> points = WinningTaps();
+  ASSERT_FALSE(points.empty());
+  const int winFrame = kFirstTileFrame + kFramesPerTap * static_cast<int>(points.size()) + 90;
+  const std::string toWin = Taps(points, kFirstTileFrame);
+  const std::string level = "--level " + std::to_string(kLevel);
+
+  // A little before the win picture has risen into place: the popup's entrance, seen inside its panel.
+  ASSERT_EQ(Run(toWin, winFrame - 18, Shot("levelend_cli_win_popup_entering.png").string(), level), 0);
+  auto win = platform::ReadPng(Shot("levelend_cli_win_popup_entering.png").string());
+  ASSERT_TRUE(win);
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("PlayerScore", 0), 0) << "a developer's level start records no progress";
+  }
+
+  // The main menu as the start-up opens it, and as the win popup's return button leads back to it.
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  ASSERT_EQ(Run("", kPlayFrame, Shot("levelend_cli_menu_plain.png").string()), 0);
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  const int backFrame = winFrame + 240;
+  ASSERT_EQ(Run(toWin + std::to_string(winFrame) + " tap " + kWinReturnButton + "\n", backFrame,
+                Shot("levelend_cli_menu_after.png").string(), level),
+            0);
+  auto plain = platform::ReadPng(Shot("levelend_cli_menu_plain.png").string());
+  auto after = platform::ReadPng(Shot("levelend_cli_menu_after.png").string());
+  ASSERT_TRUE(plain && after);
+  // The play button, where the menu has it and the level screen has none.
+  auto at = [](const engine::Texture& png, int x, int y) {
+    return png.pixels[static_cast<size_t>(y) * png.width + x];
+  };
+  EXPECT_EQ(at(*after, 540, 1160), at(*plain, 540, 1160));
+  EXPECT_NE(at(*win, 540, 1160), at(*plain, 540, 1160));
 }
 
 }  // namespace

@@ -32,12 +32,14 @@ class BinaryRunTest : public LevelEndTest {
   }
 
   // The binary's exit code, or -1 when it did not exit normally.
-  int Run(const std::string& script, int frames, const std::string& screenshot = "") {
+  int Run(const std::string& script, int frames, const std::string& screenshot = "",
+          const std::string& extraArgs = "") {
     const std::filesystem::path input = dir / "input.txt";
     std::ofstream(input) << script;
     std::string cmd = "'" KASHI_BINARY "' --headless --frames " + std::to_string(frames) + " --input '" +
                       input.string() + "' --data-dir '" + (dir / "data").string() + "'";
     if (!screenshot.empty()) cmd += " --screenshot '" + screenshot + "'";
+    if (!extraArgs.empty()) cmd += " " + extraArgs;
     cmd += " 2>'" + (dir / "stderr.txt").string() + "' >/dev/null";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
