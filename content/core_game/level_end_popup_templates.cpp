@@ -11,6 +11,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/raw_image.h"
+#include "platform/engine/ui/rect_mask_2d.h"
 
 namespace content {
 namespace {
@@ -36,6 +37,8 @@ Image* Picture(GameObject* go, const std::string& key, Color fallback) {
 void BuildWinPopup(GameObject& root) {
   const Vec2 size{900, 1100};
   GameObject* panel = PopupFrame(root, size);
+  // The win picture rises from far below: it is seen only once it is inside the panel.
+  panel->AddComponent<RectMask2D>();
   auto* popup = root.AddComponent<core_game::WinPopup>();
   popup->rectTransform = &panel->transform();
   popup->enterAnimationKey = kJellyEnter;
@@ -93,6 +96,8 @@ void BuildLosePopup(GameObject& root) {
   const Vec2 size{900, 1000};
   GameObject* dim = nullptr;
   GameObject* panel = PopupFrame(root, size, &dim);
+  // The lose picture rises from far below and the heart's halves fall away: all inside the panel.
+  panel->AddComponent<RectMask2D>();
   auto* popup = root.AddComponent<core_game::LosePopup>();
   popup->rectTransform = &panel->transform();
   popup->enterAnimationKey = kJellyEnter;
@@ -104,14 +109,15 @@ void BuildLosePopup(GameObject& root) {
   popup->losePic = &losePic->transform();
   AddText(Child("Message", panel, {0, 170}, {760, 100}), "یک قلب از دست رفت", 48, kBodyColor);
   GameObject* heart = Child("Heart", panel, {0, -40}, {220, 220});
-  AddImage(heart, "ui/button", kHeartRed);
+  Picture(heart, "ui/heart", kHeartRed);
   popup->heart = &heart->transform();
-  GameObject* left = Child("LeftHeartFragment", panel, {-56, -40}, {108, 220});
-  AddImage(left, "ui/button", kHeartRed);
+  // Each half is drawn in place on a picture of the whole heart's size, so together they are the heart.
+  GameObject* left = Child("LeftHeartFragment", panel, {0, -40}, {220, 220});
+  Picture(left, "ui/heart_left", kHeartRed);
   left->SetActive(false);
   popup->leftHeartFragment = &left->transform();
-  GameObject* right = Child("RightHeartFragment", panel, {56, -40}, {108, 220});
-  AddImage(right, "ui/button", kHeartRed);
+  GameObject* right = Child("RightHeartFragment", panel, {0, -40}, {220, 220});
+  Picture(right, "ui/heart_right", kHeartRed);
   right->SetActive(false);
   popup->rightHeartFragment = &right->transform();
   popup->returnButton = AddButton("ReturnButton", panel, {0, -350}, {520, 150}, "بازگشت به منو").button;
@@ -138,7 +144,9 @@ void BuildLevelExitPopup(GameObject& root) {
   popup->enterAnimationKey = kJellyEnter;
   popup->exitAnimationKey = kJellyExit;
   popup->iconImage = Picture(Child("Icon", panel, {0, 190}, {260, 260}), "Big_Broken_Heart", kHeartRed);
-  popup->messageText = AddText(Child("Message", panel, {0, -60}, {780, 160}), "", 52, kTitleColor, "bold");
+  popup->messageText = AddText(Child("Message", panel, {0, -20}, {780, 120}), "", 52, kTitleColor, "bold");
+  AddText(Child("HeartCost", panel, {0, -140}, {780, 80}),
+          "با خروج یک قلب از دست می‌دی", 42, kBodyColor);
   // Right to left: leaving, the answer that goes on, sits on the right.
   popup->levelExitButton = AddButton("LevelExitButton", panel, {200, -290}, {340, 150}, "خروج").button;
   popup->closeButtons.emplace_back(

@@ -368,6 +368,12 @@ bool Assets::HasTemplate(std::string_view key) const {
   return _templates.find(key) != _templates.end();
 }
 
+std::vector<std::string> Assets::TemplateKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, build] : _templates) keys.push_back(key);
+  return keys;
+}
+
 const TemplateFn& Assets::GetTemplate(std::string_view key) const {
   auto it = _templates.find(key);
   if (it == _templates.end())

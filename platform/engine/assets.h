@@ -174,6 +174,8 @@ class Assets {
 
   void RegisterTemplate(std::string key, TemplateFn build);
   bool HasTemplate(std::string_view key) const;
+  // Every registered template's key, in key order.
+  std::vector<std::string> TemplateKeys() const;
   // Throws AssetNotFound naming the key when nothing is registered under it.
   const TemplateFn& GetTemplate(std::string_view key) const;
 

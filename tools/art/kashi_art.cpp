@@ -1,7 +1,7 @@
 // Draws the game's own pictures (tile plate, tile shadow, gold cover sheet, nine-slice UI pieces, the
 // level screen's skins, switches, icons and backdrops, the profile avatars and frames, the main menu's
-// play button plates and tab icons) as PNG files, antialiased from signed distances, so nothing but this
-// program is needed to make them.
+// play button plates and tab icons, hearts) as PNG files, antialiased from signed distances, so nothing
+// but this program is needed to make them.
 //   kashi-art OUT_DIR
 #include <png.h>
 
@@ -184,16 +184,16 @@ bool InEllipse(float x, float y, float cx, float cy, float rx, float ry) {
   return dx * dx + dy * dy <= 1;
 }
 
-// The colours of one difficulty: the light and dark of its face, its rim and the well of its bar.
+// The colours of one difficulty: the light and dark of its face, and its rim.
 struct Skin {
   const char* name;
-  Rgba light, dark, rim, well;
+  Rgba light, dark, rim;
 };
 
 const Skin kSkins[] = {
-    {"Normal", Hex(0x4FA8F0), Hex(0x2467B8), Hex(0xBFE3FF), Hex(0x0E2F55, 0.72f)},
-    {"Hard", Hex(0xF0645A), Hex(0xB02A2A), Hex(0xFFC9C0), Hex(0x4A1010, 0.72f)},
-    {"VeryHard", Hex(0xB07AF0), Hex(0x6A33B8), Hex(0xE6CCFF), Hex(0x2A1250, 0.72f)},
+    {"Normal", Hex(0x4FA8F0), Hex(0x2467B8), Hex(0xBFE3FF)},
+    {"Hard", Hex(0xF0645A), Hex(0xB02A2A), Hex(0xFFC9C0)},
+    {"VeryHard", Hex(0xB07AF0), Hex(0x6A33B8), Hex(0xE6CCFF)},
 };
 
 // A raised, rounded button face of the skin, `lip` pixels of darker edge under it.
@@ -224,14 +224,14 @@ bool SettingButtons(const std::string& dir) {
   return true;
 }
 
-// The tile bar's frame: a wide band of the skin's colour around a dark well the tiles sit in.
+// The tile bar's frame: a wide band of the skin's colour with a shallow groove along it. The wells
+// the tiles sit in are laid on it by the level screen, one a slot, as many as the bar has.
 bool TileBars(const std::string& dir) {
   for (const Skin& s : kSkins) {
     // Nearly the screen's width: the outer slots of an eight-slot bar reach 517 units from its middle.
     Canvas c(1076, 170);
     DrawFace(c, s, 44, 10);
-    FillRoundedRect(c, 12, 16, 1052, 128, 32, Solid(s.well));
-    StrokeRoundedRect(c, 12, 16, 1052, 128, 32, 3, Rgba{0, 0, 0, 0.35f});
+    StrokeRoundedRect(c, 12, 16, 1052, 128, 32, 3, Rgba{0, 0, 0, 0.2f});
     if (!c.Write(dir + "/Tile-Bar-" + s.name + ".png")) return false;
   }
   return true;
@@ -251,8 +251,8 @@ bool PowerupFrames(const std::string& dir) {
 }
 
 bool Toggles(const std::string& dir) {
-  const Skin on{"On", Hex(0x7BD67F), Hex(0x3E9A45), Hex(0xD8F7D5), {}};
-  const Skin off{"Off", Hex(0xB9B2A6), Hex(0x857C70), Hex(0xEDE7DC), {}};
+  const Skin on{"On", Hex(0x7BD67F), Hex(0x3E9A45), Hex(0xD8F7D5)};
+  const Skin off{"Off", Hex(0xB9B2A6), Hex(0x857C70), Hex(0xEDE7DC)};
   for (const Skin* s : {&on, &off}) {
     Canvas c(120, 128);
     DrawFace(c, *s, 32, 8);
@@ -526,6 +526,65 @@ bool TabIcons(const std::string& dir) {
   return gear.Write(dir + "/MenuTab-Setting.png");
 }
 
+// --- hearts: the exit confirmation's broken heart, and the lose popup's heart and its two halves ---
+
+// Inside the classic heart curve (x² + y² − 1)³ ≤ x² y³, scaled to a `size` square, point at the bottom.
+bool InHeart(float x, float y, float size) {
+  const float u = (x / size - 0.5f) * 2.5f, v = 1.32f - 2.45f * (y / size);
+  const float a = u * u + v * v - 1;
+  return a * a * a - u * u * v * v * v <= 0;
+}
+
+// The crack down the heart, from the notch to the point: its x at height y (both as parts of `size`).
+float CrackX(float y) {
+  static const float kCrack[][2] = {{0.50f, 0.0f},  {0.50f, 0.22f}, {0.42f, 0.38f}, {0.57f, 0.52f},
+                                    {0.45f, 0.68f}, {0.53f, 0.82f}, {0.50f, 1.0f}};
+  for (size_t i = 1; i < std::size(kCrack); ++i)
+    if (y <= kCrack[i][1]) {
+      const float t = (y - kCrack[i - 1][1]) / (kCrack[i][1] - kCrack[i - 1][1]);
+      return kCrack[i - 1][0] + (kCrack[i][0] - kCrack[i - 1][0]) * t;
+    }
+  return 0.5f;
+}
+
+enum class HeartPart { Whole, Left, Right, Broken };
+
+// A red heart, lighter above, with a shine on its left lobe; `part` keeps one side of the crack, or
+// (Broken) both sides pulled a little apart with the crack open between them.
+bool DrawHeart(const std::string& path, int size, HeartPart part) {
+  Canvas c(size, size);
+  const float s = static_cast<float>(size);
+  const float gap = part == HeartPart::Broken ? 0.035f : 0.f, shift = part == HeartPart::Broken ? 0.03f : 0.f;
+  auto inside = [&](float x, float y) {
+    if (part == HeartPart::Whole) return InHeart(x, y, s);
+    const float crack = CrackX(y / s) * s;
+    const bool left = x<crack - gap * s / 2, right = x> crack + gap * s / 2;
+    if (part == HeartPart::Left) return left && InHeart(x, y, s);
+    if (part == HeartPart::Right) return right && InHeart(x, y, s);
+    // Broken: each side drawn from the whole heart moved outwards, so the halves lean apart.
+    return (left && InHeart(x + shift * s, y, s)) || (right && InHeart(x - shift * s, y, s));
+  };
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      int hits = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) hits += inside(px + (sx + 0.5f) / 4, py + (sy + 0.5f) / 4) ? 1 : 0;
+      if (!hits) continue;
+      const float y = (py + 0.5f) / s;
+      c.Blend(px, py, Mix(Hex(0xFF5A6E), Hex(0xB5122E), std::clamp(y * 1.1f, 0.f, 1.f)), hits / 16.f);
+      if (InEllipse(px + 0.5f, py + 0.5f, 0.3f * s, 0.27f * s, 0.09f * s, 0.06f * s))
+        c.Blend(px, py, Hex(0xFFFFFF, 0.45f), hits / 16.f);
+    }
+  return c.Write(path);
+}
+
+bool Hearts(const std::string& dir) {
+  return DrawHeart(dir + "/Big_Broken_Heart.png", 260, HeartPart::Broken) &&
+         DrawHeart(dir + "/ui/heart.png", 220, HeartPart::Whole) &&
+         DrawHeart(dir + "/ui/heart_left.png", 220, HeartPart::Left) &&
+         DrawHeart(dir + "/ui/heart_right.png", 220, HeartPart::Right);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -537,7 +596,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir + "/ui");
   const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir) &&
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
-                  Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir);
+                  Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
+                  Hearts(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
