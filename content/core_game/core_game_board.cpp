@@ -3,6 +3,7 @@
 #include "core_game/board/level_view.h"
 #include "core_game/cache_bar/cached_tile_bar_view.h"
 #include "core_game/level_flow/level_controller.h"
+#include "core_game/powerups/power_up_handler.h"
 #include "core_game/tile_bar/tile_bar_view.h"
 #include "app/composition/core_game_container.h"
 #include "app/composition/main_container.h"
@@ -24,6 +25,8 @@ constexpr Vec2 kBoardCentre{0, 180};
 constexpr Vec2 kCacheBarCentre{0, -500};
 constexpr Vec2 kTileBarCentre{0, -685};
 constexpr float kBarHeight = 150;
+// A little less than a slot's step (tileBarXStep + TileBarOffset), so neighbouring wells stand apart.
+constexpr Vec2 kSlotWellSize{124, 136};
 // The default board: 17 × 19 cells of 59 units.
 constexpr Vec2 kBoardSize{1003, 1121};
 
@@ -85,9 +88,22 @@ CoreGameBoardParts BuildCoreGameBoard(GameObject& canvas, foundation::CoreGameCo
   auto* tileBarImage =
       Centred("TileBarImage", &canvas, kTileBarCentre, {1076, 170})->AddComponent<RawImage>();
   tileBarImage->raycastTarget = false;
+  // Over the skin and under the tiles: the wells, as many as the bar can ever have slots.
+  GameObject* wells = Centred("TileBarWells", &canvas, kTileBarCentre, {0, 0});
+  std::vector<Ref<RectTransform>> slotWells;
+  for (int i = 0; i < core_game::PowerUpHandler::kPlusOneTileBarSize; ++i) {
+    GameObject* well = Centred("Well", wells, {0, 0}, kSlotWellSize);
+    auto* image = well->AddComponent<Image>();
+    image->sprite = World::Current().assets().Load<Sprite>("ui/well");
+    image->type = ImageType::Sliced;
+    image->raycastTarget = false;
+    well->SetActive(false);
+    slotWells.emplace_back(&well->transform());
+  }
   Bar tileBar = MakeBar("TileBar", &canvas, kTileBarCentre);
   auto* tileBarView = tileBar.row->gameObject().AddComponent<core_game::TileBarView>();
   tileBarView->tileBar = tileBar.row;
+  tileBarView->slotWells = std::move(slotWells);
   tileBar.row->gameObject().AddComponent<core_game::TileBarScaler>()->barRectTransform = tileBar.backing;
   container._tileBarView = tileBarView;
 

@@ -28,6 +28,21 @@ engine::Tween TileBarView::MoveIntoBar(engine::RectTransform& tile, int slot) {
   return move;
 }
 
+void TileBarView::LateUpdate() {
+  const auto config = CoreGameContainer::GameConfig();
+  const auto level = CoreGameContainer::ActiveLevelConfig();
+  for (size_t i = 0; i < slotWells.size(); ++i) {
+    engine::RectTransform* well = slotWells[i].Get();
+    if (!well) continue;
+    const int slot = static_cast<int>(i);
+    const bool shown = config && level && slot < level->TileBarSize;
+    if (well->gameObject().activeSelf() != shown) well->gameObject().SetActive(shown);
+    if (shown)
+      well->SetLocalPosition(
+          SlotPosition(slot, config->tileBarXStep, config->TileBarOffset, level->CreateTileBarSize));
+  }
+}
+
 engine::Task<> TileBarScaler::SizeToLevel(engine::Ref<engine::RectTransform> bar,
                                           int (*slots)(const LevelConfig&)) {
   co_await foundation::AsyncUtils::WaitUntil([] { return CoreGameServices::GameConfig() != nullptr; });

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/tween.h"
 
@@ -11,6 +13,9 @@ class TileBarView : public engine::Component {
   static constexpr float kMoveSeconds = 0.37f;
 
   engine::Ref<engine::RectTransform> tileBar;
+  // The wells the tiles sit in, one a slot: as many show, at their slots, as the bar has slots now
+  // (TileBarSize), so the plus-one powerup's extra slot appears with it.
+  std::vector<engine::Ref<engine::RectTransform>> slotWells;
 
   // Makes the tile a child of the bar, keeping its place in the world.
   void AddToTileBar(engine::RectTransform& tile);
@@ -20,6 +25,9 @@ class TileBarView : public engine::Component {
   // for CreateTileBarSize slots; later slots go on at the same step.
   static engine::Vec2 SlotPosition(int slot, int tileBarXStep, float tileBarOffset, int createTileBarSize);
   engine::RectTransform* GetTileBarRect() const { return tileBar.Get(); }
+
+ protected:
+  void LateUpdate() override;
 };
 
 struct LevelConfig;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core_game/cache_bar/cache_tile_manager.h"
+#include "core_game/model/game_config.h"
 #include "core_game/model/level_config.h"
 #include "core_game/popups/powerup_purchase_popup.h"
 #include "core_game/popups/shop_popup.h"
@@ -11,6 +12,7 @@
 #include "core_game/powerups/power_up_handler.h"
 #include "core_game/powerups/powerup_purchase_config.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
+#include "core_game/tile_bar/tile_bar_view.h"
 #include "foundation/clock/time_manager.h"
 #include "foundation/clock/time_tracking_controller.h"
 #include "foundation/player_data/data_manager.h"
@@ -212,9 +214,26 @@ TEST_F(PowerUpHandlerTest, PlusOneGivesAnEighthSlotForTheRestOfTheLevelOnce) {
                   TileType::Bucket}));
   std::shared_ptr<LevelConfig> level = CoreGameContainer::ActiveLevelConfig();
   EXPECT_EQ(level->TileBarSize, 7);
+  // The bar shows one well a slot, each where its slot's tile lands.
+  auto shownWells = [] {
+    std::vector<engine::Vec2> at;
+    for (const auto& well : CoreGameContainer::TileBarView()->slotWells)
+      if (well && well->gameObject().activeInHierarchy()) at.push_back(well->localPosition());
+    return at;
+  };
+  auto slotsOf = [](int count) {
+    const GameConfig& config = *CoreGameContainer::GameConfig();
+    std::vector<engine::Vec2> at;
+    for (int slot = 0; slot < count; ++slot)
+      at.push_back(TileBarView::SlotPosition(slot, config.tileBarXStep, config.TileBarOffset,
+                                             CoreGameContainer::ActiveLevelConfig()->CreateTileBarSize));
+    return at;
+  };
+  EXPECT_EQ(shownWells(), slotsOf(7));
   Press(Handler().plusOneBtn);
   Press(Handler().plusOneBtn);
   EXPECT_EQ(level->TileBarSize, 8);
+  EXPECT_EQ(shownWells(), slotsOf(8)) << "the plus-one's eighth well";
   EXPECT_EQ(Data().PlayerPlusOnePowerup(), 2) << "one use a level";
   EXPECT_EQ(Handler().plusOneNumberText->text, Persian(2));
   h.RunFor(0.6);

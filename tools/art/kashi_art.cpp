@@ -470,9 +470,9 @@ bool Avatars(const std::string& dir) {
 // The home play button's plates by difficulty, named as the button asks for them: green for normal
 // levels (3), red for hard ones (4), purple for the very hard and extreme ones (2).
 bool MenuButtons(const std::string& dir) {
-  const Skin green{"3", Hex(0x7BD67F), Hex(0x3E9A45), Hex(0xD8F7D5), {}};
-  const Skin red{"4", kSkins[1].light, kSkins[1].dark, kSkins[1].rim, {}};
-  const Skin purple{"2", kSkins[2].light, kSkins[2].dark, kSkins[2].rim, {}};
+  const Skin green{"3", Hex(0x7BD67F), Hex(0x3E9A45), Hex(0xD8F7D5)};
+  const Skin red{"4", kSkins[1].light, kSkins[1].dark, kSkins[1].rim};
+  const Skin purple{"2", kSkins[2].light, kSkins[2].dark, kSkins[2].rim};
   for (const Skin* s : {&green, &red, &purple}) {
     Canvas c(560, 190);
     DrawFace(c, *s, 64, 14);
