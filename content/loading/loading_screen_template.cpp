@@ -48,7 +48,7 @@ void BuildLoadingScreen(GameObject& root) {
   slider->interactable = false;
   player->slider = slider;
   player->loadPercentage =
-      AddText(Child("Percentage", canvasObject, {0, -420}, {400, 90}), "0%", 50, Color::White(), "bold");
+      AddText(Child("Percentage", canvasObject, {0, -420}, {400, 90}), "۰%", 50, Color::White(), "bold");
 
   canvasObject->SetActive(false);
 }

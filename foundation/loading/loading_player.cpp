@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/services/foundation_services.h"
+#include "foundation/utils/localization_utils.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
@@ -30,7 +31,8 @@ std::string LoadingPlayer::PercentText(float progress) {
 
 void LoadingPlayer::ChangeLoadingProgress(float progress) {
   if (engine::Slider* bar = slider.Get()) bar->SetValue(progress);
-  if (engine::Text* text = loadPercentage.Get()) text->text = PercentText(progress);
+  if (engine::Text* text = loadPercentage.Get())
+    text->text = LocalizationUtils::ToPersianNumbers(PercentText(progress));
 }
 
 void LoadingPlayer::RefreshCanvas() {
@@ -51,7 +53,7 @@ engine::Task<> LoadingPlayer::PlayLoading(float delay, float transitionFadeDurat
   engine::Ref<LoadingPlayer> self(this);
   _hasStartLoading = true;
   if (engine::Slider* bar = slider.Get()) bar->SetValue(0);
-  if (engine::Text* text = loadPercentage.Get()) text->text = "0%";
+  if (engine::Text* text = loadPercentage.Get()) text->text = "۰%";
   if (engine::GameObject* canvas = canvasObject.Get()) canvas->SetActive(true);
   engine::CanvasGroup* group = loadingCanvasGroup.Get();
   if (group) group->alpha = 0;

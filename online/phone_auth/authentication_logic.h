@@ -24,7 +24,9 @@ std::string NormalizeTypedDigits(std::string_view typed);
 // ignored, so repeated taps never send two codes or verify twice.
 class AuthenticationLogic : public std::enable_shared_from_this<AuthenticationLogic> {
  public:
-  static constexpr const char* kSendFailed = "خطا در ارسال کد یکار مصرف";
+  static constexpr const char* kSendFailed = "خطا در ارسال کد یک‌بار مصرف";
+  // A typed number that cannot be a phone number (7 to 15 digits, a leading + allowed) is not sent.
+  static constexpr const char* kInvalidNumber = "شماره وارد شده نامعتبر است.";
   static constexpr const char* kNoServer = "اتصال با سرور امکان پذیر نیست";
   static constexpr const char* kAlreadyRegistered = "شماره موبایل قبلا ثبت شده است";
   static constexpr const char* kInvalidCode = "کد وارد شده نامعتبر است.";

@@ -101,6 +101,12 @@ void AuthenticationPopup::SubmitPhoneNumber() {
     SendError(kEnterNumber);
     return;
   }
+  const size_t digits = number.size() - (number.front() == '+' ? 1 : 0);
+  if (digits < 7 || digits > 15 ||
+      number.find_first_not_of("0123456789", number.size() - digits) != std::string::npos) {
+    SendError(AuthenticationLogic::kInvalidNumber);
+    return;
+  }
   if (auto logic = Logic())
     engine::Spawn(logic->TryToSendPhoneNumberVerification(PhoneNumberCheck{number, number}));
 }

@@ -82,7 +82,7 @@ TEST_F(LoadingTest, TheStartUpSwitchFadesInLoadsTheMainMenuThenFadesOut) {
   for (int frame = 1; frame <= 150; ++frame) {
     h.Step();
     const double t = Time::realtimeSinceStartup();
-    if (frame == 1) shownAtOnce = ScreenShown() && Percent() == "0%";
+    if (frame == 1) shownAtOnce = ScreenShown() && Percent() == "۰%";
     if (frame == 15) alphaAtHalfFade = Alpha();  // 0.25 s into the fade, which began in frame 1
     if (loadedAt < 0 && h.world().scenes().GetSceneByName("MainMenu")) loadedAt = t;
     if (loadedAt >= 0 && fadeOutAt < 0 && Alpha() < 1) fadeOutAt = t;
@@ -95,7 +95,7 @@ TEST_F(LoadingTest, TheStartUpSwitchFadesInLoadsTheMainMenuThenFadesOut) {
   EXPECT_LE(loadedAt, 0.6) << "no hold after the fade-in";
   EXPECT_NEAR(fadeOutAt - loadedAt, 0.3, 0.05) << "0.3 s more on screen once the menu is in";
   EXPECT_NEAR(hiddenAt - fadeOutAt, 0.5, 0.05) << "then a 0.5 s fade-out";
-  EXPECT_EQ(Percent(), "100%");
+  EXPECT_EQ(Percent(), "۱۰۰%");
   EXPECT_EQ(events, (std::vector<std::string>{"loaded TestBoot", "loaded MainMenu", "unloaded TestBoot"}))
       << "the boot scene goes once the main menu is in";
   EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"MainMenu"});
@@ -106,7 +106,7 @@ TEST_F(LoadingTest, ASwitchWithoutTheTransitionNeverShowsTheScreenButEndsAt100Pe
   bool done = false;
   Switch(SceneType::CoreGame, false, &done);
   EXPECT_TRUE(done) << "the wait ends as soon as the load has started";
-  EXPECT_EQ(Percent(), "100%");
+  EXPECT_EQ(Percent(), "۱۰۰%");
   for (int frame = 0; frame < 40; ++frame) {
     h.Step();
     EXPECT_FALSE(ScreenShown()) << "frame " << frame;

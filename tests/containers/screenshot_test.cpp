@@ -76,7 +76,7 @@ TEST(ScreenshotTest, AYesNoPopupOverTheFinishedLoadingScreen) {
   EXPECT_NEAR(Red(backdrop), 0x22 * 0.4, 3);
   EXPECT_NEAR(Green(backdrop), 0x39 * 0.4, 3);
   EXPECT_NEAR(Blue(backdrop), 0x5B * 0.4, 3);
-  EXPECT_EQ(screen.loadPercentage->text, "100%");
+  EXPECT_EQ(screen.loadPercentage->text, "۱۰۰%");
 }
 
 }  // namespace

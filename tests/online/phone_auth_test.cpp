@@ -467,15 +467,24 @@ TEST_F(PhoneAuthTest, EmptyInputsToastAndSendNothingAndASecondToastIsDropped) {
   EXPECT_TRUE(_server->Requests().empty());
 }
 
-TEST_F(PhoneAuthTest, ARefusedSendToastsAndStaysInTheNumberStep) {
+// A number that cannot be one is answered on the spot, not with the server's refusal or a network
+// error; the popup stays in the number step.
+TEST_F(PhoneAuthTest, AMalformedNumberIsRefusedAsInvalidWithoutARequest) {
   Start();
   ASSERT_TRUE(OpenPopup());
-  Type("۱۲");
-  Submit();
-  ASSERT_TRUE(Settle());
-  EXPECT_EQ(LastToast(), AuthenticationLogic::kSendFailed);
-  EXPECT_EQ(SubmitTitle(), "ارسال کد تایید");
-  EXPECT_EQ(Popup()->givenNumber(), "");
+  for (const char* typed : {"۱۲", "+۱۲۳۴۵۶"}) {
+    SCOPED_TRACE(typed);
+    _server->ClearRequests();
+    for (auto* toast : AllOf<foundation::AnimatedError>()) engine::Destroy(&toast->gameObject());
+    _harness.Step();
+    Type(typed);
+    Submit();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(LastToast(), AuthenticationLogic::kInvalidNumber);
+    EXPECT_EQ(CountRequests("POST", "/v2/rpc/send-phone-number-varification"), 0);
+    EXPECT_EQ(SubmitTitle(), "ارسال کد تایید");
+    EXPECT_EQ(Popup()->givenNumber(), "");
+  }
 }
 
 TEST_F(PhoneAuthTest, NoWayToTheServerToastsThatAndFreesTheNextTap) {
