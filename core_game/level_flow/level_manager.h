@@ -25,6 +25,11 @@ class LevelManager {
   void StartLevel();
   void WinLevel();
   void LoseLevel();
+  // The main mode's win reward applied to a star total instead of to the pending gains alone: the
+  // active level's stars are added to `playerStar` and written to PlayerStar, recorded as the pending
+  // star gain too, and its tournament currency is added. Throws std::out_of_range for an unknown
+  // difficulty, before anything is written.
+  void ApplyStarData(int playerStar);
 };
 
 }  // namespace core_game

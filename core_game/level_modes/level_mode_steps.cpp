@@ -1,5 +1,6 @@
 #include "core_game/level_modes/level_mode_steps.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "core_game/level_loading/level_initializer.h"
@@ -55,6 +56,20 @@ void LoadLevel(const std::shared_ptr<LevelRepo>& repo, int levelNumber) {
 
 void SetGameState(LevelManager::GameFlowState state) {
   Level().GameState = state;
+}
+
+StarReward StarRewardOf(LevelTag tag) {
+  switch (tag) {
+    case LevelTag::normal:
+      return {1, 1};
+    case LevelTag::hard:
+      return {3, 9};
+    case LevelTag::veryHard:
+      return {5, 25};
+    case LevelTag::extremeHard:
+      return {7, 25};
+  }
+  throw std::out_of_range("levelTag");
 }
 
 LevelTag ActiveLevelTag() {

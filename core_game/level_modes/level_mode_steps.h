@@ -33,6 +33,13 @@ void LoadLevel(const std::shared_ptr<LevelRepo>& repo, int levelNumber);
 void SetGameState(LevelManager::GameFlowState state);
 // The active level's difficulty.
 LevelTag ActiveLevelTag();
+// What a won level of the main list is worth by its difficulty: stars, and tournament currency.
+struct StarReward {
+  int stars = 0;
+  int tournamentCurrency = 0;
+};
+// Throws std::out_of_range for a tag outside LevelTag.
+StarReward StarRewardOf(LevelTag tag);
 void BackUp();
 // (levelNumber / 50 + 1): the ad events' bucket of levels.
 std::string AdBucket(int levelNumber);

@@ -90,26 +90,10 @@ void ScoreBaseLevelGenerator::ApplyStarData(LevelTag tag) {
   PlayerRecentCoreChangedData& gains = PendingGains();
   gains.HasChanged = true;
   PlaySound(SoundType::DecorGotStar);
-  int stars = 0, currency = 0;
-  switch (tag) {
-    case LevelTag::normal:
-      stars = 1, currency = 1;
-      break;
-    case LevelTag::hard:
-      stars = 3, currency = 9;
-      break;
-    case LevelTag::veryHard:
-      stars = 5, currency = 25;
-      break;
-    case LevelTag::extremeHard:
-      stars = 7, currency = 25;
-      break;
-    default:
-      throw std::out_of_range("levelTag");
-  }
-  gains.Star = stars;
+  const StarReward reward = StarRewardOf(tag);
+  gains.Star = reward.stars;
   foundation::DataManager& data = Data();
-  data.SetTournamentCurrency(data.TournamentCurrency() + currency);
+  data.SetTournamentCurrency(data.TournamentCurrency() + reward.tournamentCurrency);
 }
 
 void ScoreBaseLevelGenerator::ShowWinPopup() {

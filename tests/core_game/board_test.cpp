@@ -3,12 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "core_game/board/game_objects_click_handler.h"
 #include "core_game/bonus/game_bonus_manager.h"
 #include "core_game/model/tile_repo.h"
 #include "core_game/tile_bar/tile_bar_manager.h"
 #include "foundation/sound/sound_player.h"
 #include "platform/engine/log.h"
 #include "platform/engine/tween.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/graphic_raycaster.h"
+#include "platform/engine/ui/image.h"
 #include "tests/core_game/core_game_scene_fixture.h"
 
 namespace {
@@ -247,6 +251,54 @@ TEST_F(BoardTest, LuckyPlantCoverDoesNotCountDownWhileCovered) {
   h.Frames(3);
   EXPECT_TRUE(plant->GetTileActiveness());
   EXPECT_EQ(plant->LuckyPlantState(), 4);
+}
+
+// The press-to-grow button for scene objects: it grows while pressed, shrinks back however the press
+// ends, and clicks only for a press that never left it (it has no way back in once the pointer left).
+TEST(GameObjectsClickHandlerTest, GrowsWhilePressedAndClicksOnlyForAReleaseOverIt) {
+  struct Case {
+    const char* name;
+    bool leaves, comesBack;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"pressed and released over it", false, false, 1},
+      {"moved off before the release", true, false, 0},
+      {"moved off and back on", true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::Harness h;
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    engine::GameObject* go = engine::GameObject::Create("Plate", canvas);
+    go->transform().sizeDelta = {200, 200};
+    go->transform().localScale = {2, 2, 1};
+    go->AddComponent<engine::Image>()->raycastTarget = true;
+    auto* handler = go->AddComponent<GameObjectsClickHandler>();
+    int clicks = 0;
+    handler->onClick.AddListener([&] { ++clicks; });
+    h.Step();
+    const Vec2 on = testkit::CentreOf(*go);
+    const Vec2 off{on.x + 600, on.y + 600};
+
+    testkit::Press(h, on);
+    h.RunFor(0.2);
+    EXPECT_NEAR(go->transform().localScale.x, 2 * 1.07f, 1e-4);
+    if (c.leaves) {
+      testkit::Move(h, off);
+      h.Step();
+    }
+    if (c.comesBack) {
+      testkit::Move(h, on);
+      h.Step();
+    }
+    testkit::Release(h, c.leaves && !c.comesBack ? off : on);
+    h.RunFor(0.2);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_NEAR(go->transform().localScale.x, 2, 1e-4) << "back to the scale before the press";
+  }
 }
 
 }  // namespace

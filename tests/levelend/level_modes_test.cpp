@@ -38,13 +38,18 @@ TEST_F(LevelEndTest, AHardWinRaisesTheScoreAndBooksStarsAndTournamentCurrency) {
   EXPECT_NE(Active<core_game::WinPopup>(), nullptr);
 }
 
+// What a won level is worth by its difficulty.
+struct StarCase {
+  LevelTag tag;
+  int stars, currency;
+};
+constexpr StarCase kStarsByDifficulty[] = {{LevelTag::normal, 1, 1},
+                                           {LevelTag::hard, 3, 9},
+                                           {LevelTag::veryHard, 5, 25},
+                                           {LevelTag::extremeHard, 7, 25}};
+
 TEST_F(LevelEndTest, StarsAndCurrencyFollowTheDifficulty) {
-  struct Case {
-    LevelTag tag;
-    int stars, currency;
-  };
-  for (const Case& c : {Case{LevelTag::normal, 1, 1}, Case{LevelTag::hard, 3, 9},
-                        Case{LevelTag::veryHard, 5, 25}, Case{LevelTag::extremeHard, 7, 25}}) {
+  for (const StarCase& c : kStarsByDifficulty) {
     SCOPED_TRACE(static_cast<int>(c.tag));
     Data().SetTournamentCurrency(0);
     PlayMain(0);
@@ -54,6 +59,27 @@ TEST_F(LevelEndTest, StarsAndCurrencyFollowTheDifficulty) {
     EXPECT_EQ(Data().TournamentCurrency(), c.currency);
     MainContainer::PopupManager()->RemoveAllPopups();
   }
+}
+
+// The level flow's own star booking writes the total it is given plus the level's stars, unlike the
+// main mode's win, which leaves PlayerStar to the home screen.
+TEST_F(LevelEndTest, TheLevelFlowsStarBookingAddsToTheGivenTotal) {
+  for (const StarCase& c : kStarsByDifficulty) {
+    SCOPED_TRACE(static_cast<int>(c.tag));
+    Data().SetPlayerStar(2);
+    Data().SetTournamentCurrency(4);
+    Gains().HasChanged = false;
+    PlayMain(0);
+    CoreGameContainer::ActiveLevelConfig()->levelTag = c.tag;
+    Level().ApplyStarData(10);
+    EXPECT_EQ(Data().PlayerStar(), 10 + c.stars);
+    EXPECT_EQ(Gains().Star, c.stars);
+    EXPECT_TRUE(Gains().HasChanged);
+    EXPECT_EQ(Data().TournamentCurrency(), 4 + c.currency);
+  }
+  CoreGameContainer::ActiveLevelConfig()->levelTag = static_cast<LevelTag>(9);
+  EXPECT_THROW(Level().ApplyStarData(0), std::out_of_range);
+  EXPECT_EQ(Data().PlayerStar(), 17) << "nothing written for an unknown difficulty";
 }
 
 // The win is one change: stopped part-way, none of it is kept, not even the score it raised first.
