@@ -17,8 +17,8 @@ void GameStateChecker::CheckForWinGame() {
 }
 
 bool GameStateChecker::IsWinPending() const {
-  auto repo = CoreGameContainer::ActiveLevelTileDataModelRepo();
-  auto level = CoreGameContainer::ActiveLevelConfig();
+  auto repo = CoreGameServices::ActiveLevelTileDataModelRepo();
+  auto level = CoreGameServices::ActiveLevelConfig();
   if (!repo || !level || level->TileMatchCount <= 0) return false;
   std::map<TileType, int> collected;
   for (const auto& entry : repo->TileStateCollection) {

@@ -29,8 +29,8 @@ engine::Tween TileBarView::MoveIntoBar(engine::RectTransform& tile, int slot) {
 }
 
 void TileBarView::LateUpdate() {
-  const auto config = CoreGameContainer::GameConfig();
-  const auto level = CoreGameContainer::ActiveLevelConfig();
+  const auto config = CoreGameServices::GameConfig();
+  const auto level = CoreGameServices::ActiveLevelConfig();
   for (size_t i = 0; i < slotWells.size(); ++i) {
     engine::RectTransform* well = slotWells[i].Get();
     if (!well) continue;
