@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "play_bot.h"
 
 namespace levelgen {
 
@@ -259,85 +262,35 @@ std::vector<TileType> LevelGenerator::DealAlong(const std::vector<int>& order, c
   return dealt;
 }
 
-double LevelGenerator::GreedyWinRate(const std::vector<BoardTile>& tiles, const std::vector<TileType>& types,
-                                     int playouts) {
-  const int n = static_cast<int>(tiles.size());
-  std::vector<std::vector<int>> covers(n);
-  std::vector<int> startCount(n, 0);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j)
-      if (tiles[j].layer > tiles[i].layer && std::abs(tiles[j].position.x - tiles[i].position.x) <= 1 &&
-          std::abs(tiles[j].position.y - tiles[i].position.y) <= 1) {
-        covers[j].push_back(i);
-        ++startCount[i];
-      }
-  int wins = 0;
-  for (int game = 0; game < playouts; ++game) {
-    std::vector<int> coverCount = startCount, free;
-    for (int i = 0; i < n; ++i)
-      if (coverCount[i] == 0) free.push_back(i);
-    std::vector<int> bar(core_game::kTileTypeCount, 0), freeOfType(core_game::kTileTypeCount, 0);
-    int inBar = 0, taken = 0;
-    while (taken < n && inBar < 7) {
-      std::fill(freeOfType.begin(), freeOfType.end(), 0);
-      for (int i : free) ++freeOfType[static_cast<int>(types[i])];
-      int best = -1;
-      double bestScore = -1;
-      for (int k = 0; k < static_cast<int>(free.size()); ++k) {
-        int type = static_cast<int>(types[free[k]]);
-        double score = bar[type] + freeOfType[type] >= kSetSize ? 100 + 10 * bar[type]
-                                                                : 10 * bar[type] + freeOfType[type];
-        score += _random.Unit();
-        if (score > bestScore) {
-          bestScore = score;
-          best = k;
-        }
-      }
-      int tile = free[best];
-      free.erase(free.begin() + best);
-      ++taken;
-      int type = static_cast<int>(types[tile]);
-      if (++bar[type] == kSetSize) {
-        bar[type] = 0;
-        inBar -= kSetSize - 1;
-      } else {
-        ++inBar;
-      }
-      for (int below : covers[tile])
-        if (--coverCount[below] == 0) free.push_back(below);
-    }
-    if (taken == n && inBar < 7) ++wins;
-  }
-  return static_cast<double>(wins) / playouts;
+// The plan with `pressure` steps of difficulty added (or taken off, below 0): a larger board, more
+// types, more sets under way at once.
+LevelPlan LevelGenerator::Pressed(const LevelPlan& plan, int pressure) {
+  LevelPlan p = plan;
+  // A re-typed board is dealt at random on every play, and a larger one shows more free tiles to
+  // match: its types move its rate, and then stacking the same tiles higher.
+  const int sizeStep = plan.retype ? 0 : 3;
+  if (plan.retype) p.layers = plan.layers + std::max(0, pressure) / 4;
+  p.targetTiles = std::max(kSetSize * 2, plan.targetTiles * (100 + sizeStep * pressure) / 100);
+  p.palette = std::max(2, plan.palette + pressure);
+  p.openBias = std::clamp(plan.openBias + 0.05 * pressure, 0.05, 0.95);
+  p.maxOpen = std::clamp(plan.maxOpen + pressure / 3, 2, 6);
+  return p;
 }
 
-LevelConfig LevelGenerator::GenerateLevel(const LevelPlan& plan) {
-  Board board = FitBoard(plan);
-  TrimToWholeSets(board, kSetSize);
+LevelConfig LevelGenerator::Candidate(const LevelPlan& plan, int pressure) {
+  LevelPlan pressed = Pressed(plan, pressure);
+  const std::pair<int, int> shape{pressed.targetTiles, pressed.layers};
+  auto cached = _boards.find(shape);
+  if (cached == _boards.end()) {
+    Board board = FitBoard(pressed);
+    TrimToWholeSets(board, kSetSize);
+    cached = _boards.emplace(shape, std::move(board)).first;
+  }
+  const Board& board = cached->second;
   std::vector<BoardTile> tiles = board.AllTiles();
-
-  // Several deals of the same board; keep the one whose greedy win rate is nearest the tag's.
-  const double targetRate[] = {1.0, 0.5, 0.3, 0.15};
-  const double target = targetRate[static_cast<int>(plan.tag)];
-  const int candidates = plan.tag == core_game::LevelTag::normal ? 8 : 12;
-  std::vector<TileType> types;
   std::vector<int> setsPerType;
   std::vector<TileType> typesUsed;
-  double bestDistance = 1e9;
-  for (int c = 0; c < candidates; ++c) {
-    std::vector<int> order = PeelOrder(tiles);
-    std::vector<int> candidateSets;
-    std::vector<TileType> candidateTypes;
-    std::vector<TileType> dealt = DealAlong(order, plan, candidateSets, candidateTypes);
-    double rate = GreedyWinRate(tiles, dealt, 48);
-    double distance = std::abs(rate - target);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      types = std::move(dealt);
-      setsPerType = std::move(candidateSets);
-      typesUsed = std::move(candidateTypes);
-    }
-  }
+  std::vector<TileType> types = DealAlong(PeelOrder(tiles), pressed, setsPerType, typesUsed);
 
   LevelConfig level;
   level.levelTag = plan.tag;
@@ -359,9 +312,60 @@ LevelConfig LevelGenerator::GenerateLevel(const LevelPlan& plan) {
   return level;
 }
 
+LevelConfig LevelGenerator::GenerateLevel(const LevelPlan& plan, double ceiling) {
+  _boards.clear();
+  const ClearRateBand band = BandOf(plan.tag);
+  const double low = band.low, high = std::min(band.high, ceiling);
+  const double target = std::clamp(plan.targetRate, low, high);
+
+  // Start from the plan as it stands when a quick measure puts it in the band; else from the pressure
+  // whose quick measure first falls to the target (the rate falls as pressure rises, if unevenly from
+  // deal to deal).
+  auto quick = [&](int pressure) { return PlayBot::ClearRate(Candidate(plan, pressure), kQuickGames); };
+  double atPlan = quick(0);
+  int pressure = 0;
+  if (atPlan < low || atPlan > high) {
+    int easiest = -kMaxPressure, hardest = kMaxPressure;
+    while (easiest < hardest) {
+      int mid = easiest + (hardest - easiest) / 2;
+      if (quick(mid) > target)
+        easiest = mid + 1;
+      else
+        hardest = mid;
+    }
+    pressure = easiest;
+  }
+  // Deals measured in full, the pressure stepping toward the target after each, until one lies near it.
+  LevelConfig best;
+  double bestMiss = 1e9;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    LevelConfig level = Candidate(plan, pressure);
+    double rate = PlayBot::ClearRate(level);
+    double outside = rate < low ? low - rate : rate > high ? rate - high : 0;
+    double miss = 10 * outside + std::abs(rate - target);
+    if (miss < bestMiss) {
+      bestMiss = miss;
+      best = std::move(level);
+      _lastRate = rate;
+    }
+    if (outside == 0 && std::abs(rate - target) <= kNearEnough) break;
+    if (rate > target + kNearEnough) pressure = std::min(pressure + 1, kMaxPressure);
+    if (rate < target - kNearEnough) pressure = std::max(pressure - 1, -kMaxPressure);
+  }
+  if (_lastRate < low || _lastRate > high)
+    std::fprintf(stderr, "level %d: clear rate %.3f outside %.3f..%.3f\n", plan.number, _lastRate, low, high);
+  return best;
+}
+
 core_game::LevelRepo LevelGenerator::Generate(const std::vector<LevelPlan>& plans) {
   core_game::LevelRepo repo;
-  for (const auto& plan : plans) repo.levels.push_back(GenerateLevel(plan));
+  std::map<core_game::LevelTag, double> lastRate;
+  for (const auto& plan : plans) {
+    auto last = lastRate.find(plan.tag);
+    double ceiling = last == lastRate.end() ? 1.0 : last->second + kMaxRiseWithinTag;
+    repo.levels.push_back(GenerateLevel(plan, ceiling));
+    lastRate[plan.tag] = _lastRate;
+  }
   return repo;
 }
 

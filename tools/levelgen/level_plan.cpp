@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string_view>
 
 namespace levelgen {
@@ -52,6 +53,20 @@ const std::vector<Theme>& Themes() {
        {{S::Columns, 1.0, 0, 0}, {S::Rect, 0.86, 1, 0}, {S::Columns, 0.72, 0, 0}, {S::Ellipse, 0.45, 1, 1}}},
   };
   return themes;
+}
+
+ClearRateBand BandOf(LevelTag tag) {
+  switch (tag) {
+    case LevelTag::normal:
+      return {0.70, 1.00};
+    case LevelTag::hard:
+      return {0.40, 0.62};
+    case LevelTag::veryHard:
+      return {0.22, 0.36};
+    case LevelTag::extremeHard:
+      return {0.08, 0.18};
+  }
+  return {0, 1};
 }
 
 std::vector<LevelPlan> MainProgression() {
@@ -111,6 +126,16 @@ std::vector<LevelPlan> MainProgression() {
       if (p.luckyPlantSets) ++p.luckyPlantSets;
     }
     plans.push_back(p);
+  }
+
+  // Each tag's levels step down its band, leaving some room at the bottom for a deal's noise.
+  std::map<LevelTag, int> ofTag, seen;
+  for (const auto& p : plans) ++ofTag[p.tag];
+  for (auto& p : plans) {
+    ClearRateBand band = BandOf(p.tag);
+    double top = band.high - (p.tag == LevelTag::normal ? 0 : 0.01), bottom = band.low + 0.05;
+    int n = ofTag[p.tag];
+    p.targetRate = n == 1 ? top : top - (top - bottom) * seen[p.tag]++ / (n - 1);
   }
   return plans;
 }

@@ -22,6 +22,16 @@ struct Theme {
   std::vector<LayerTemplate> layers;
 };
 
+// The playing bot's clear rate (PlayBot: its games from its seed) that a level of each tag lies in; the
+// bands do not meet, so every level of a harder tag plays harder than every level of an easier one.
+struct ClearRateBand {
+  double low;
+  double high;
+};
+ClearRateBand BandOf(core_game::LevelTag tag);
+// Within a tag the rate falls from level to level; noise may lift one above the last by this much.
+inline constexpr double kMaxRiseWithinTag = 0.03;
+
 // What one level of the progression should be; the generator finds the geometry and the types.
 struct LevelPlan {
   int number = 0;  // 1-based, for messages
@@ -39,6 +49,9 @@ struct LevelPlan {
   int maxOpen = 4;
   // Chance of starting a new set when the intended order may; more sets under way is harder.
   double openBias = 0.3;
+  // The clear rate to aim for, inside the tag's band: from its top at the tag's first level to near its
+  // bottom at the last.
+  double targetRate = 1.0;
 };
 
 const std::vector<Theme>& Themes();
