@@ -102,6 +102,7 @@ TEST_F(PagerTest, ATabTapGrowsItsTabAndMovesTheHighlightUnderIt) {
   EXPECT_NEAR(Tab(MenuType::Shop)->textCanvasGroup->alpha, 1, 1e-4);
   EXPECT_NEAR(Tab(MenuType::Home)->textCanvasGroup->alpha, 0, 1e-4);
   EXPECT_NEAR(PreviewX(), Tab(MenuType::Shop)->GetPageButtonLocalPosX(), kHighlightLag);
+  EXPECT_EQ(tabChanges, 1) << "one tap, one announcement: the page's own move asks for no snap";
 }
 
 TEST_F(PagerTest, ThePageAlreadyShownIsAnnouncedAgainWithoutAnimatingATab) {
@@ -307,6 +308,21 @@ TEST_F(BackKeyTest, TheExitPopupsCloseButtonsCloseItAndItsExitButtonQuits) {
   testkit::Tap(h, *popup->exitButton);
   h.Frames(2);  // the tap, then the quit it asked for
   EXPECT_TRUE(h.world().quitRequested());
+}
+
+TEST_F(BackKeyTest, AnExitPressedAsThePopupClosesDoesNotQuit) {
+  Back();
+  h.RunFor(1);
+  auto* popup = Active<home::ExitPopup>();
+  ASSERT_NE(popup, nullptr);
+  testkit::Tap(h, *popup->closeButtons[0]);
+  h.Step();
+  ASSERT_EQ(Active<home::ExitPopup>(), popup) << "still on screen, in its exit animation";
+  testkit::Tap(h, *popup->exitButton);
+  h.Frames(2);
+  EXPECT_FALSE(h.world().quitRequested());
+  h.RunFor(1);
+  EXPECT_EQ(ActivePopup(), nullptr);
 }
 
 TEST_F(BackKeyTest, TheBackKeyWaitsHalfASecondAfterThePopupsWent) {

@@ -1,6 +1,7 @@
 // The home page's play button and the hearts and stars popups on the headless harness.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core_game/level_modes/score_base_level_generator.h"
@@ -172,6 +173,65 @@ TEST_F(PlayEntryTest, ARefillPressedTwiceChargesOnce) {
   popup->purchaseButton->onClick.Invoke();  // during the exit animation
   h.RunFor(1);
   EXPECT_EQ(Data().PlayerCoin(), 2 * cost);
+}
+
+TEST_F(PlayEntryTest, APressOnAPopupAlreadyClosingNeitherPaysNorPlays) {
+  OpenMenuAt(0, 1);
+  const int cost = Hearts().HeartRefillCost();
+  Data().SetPlayerCoin(3 * cost);
+  int coreGameLoads = 0;
+  h.world().scenes().sceneLoaded = [&](engine::Scene& s) { coreGameLoads += s.name() == "CoreGame"; };
+  // Each popup's close button, and the button that would pay or play.
+  struct Case {
+    const char* key;
+    std::function<engine::Button*(engine::GameObject&, bool close)> button;
+  };
+  const Case cases[] = {
+      {NeedMoreHeartPopupHandler::PopupKey,
+       [](engine::GameObject& popup, bool close) {
+         auto* hearts = popup.GetComponent<NeedMoreHeartPopupHandler>();
+         return close ? hearts->closeButtons[0].Get() : hearts->purchaseButton.Get();
+       }},
+      {NeedMoreStarPopup::PopupKey,
+       [](engine::GameObject& popup, bool close) {
+         auto* stars = popup.GetComponent<NeedMoreStarPopup>();
+         return close ? stars->closeButtons[0].Get() : stars->playGameButton.Get();
+       }},
+  };
+  for (const Case& c : cases) {
+    MainContainer::PopupManager()->ShowPopup(c.key);
+    h.RunFor(1);
+    engine::GameObject* popup = ActivePopup();
+    ASSERT_NE(popup, nullptr) << c.key;
+    testkit::Tap(h, *c.button(*popup, true));
+    h.Step();
+    ASSERT_EQ(ActivePopup(), popup) << c.key << ": in its exit animation";
+    testkit::Tap(h, *c.button(*popup, false));
+    h.Step();
+    h.RunFor(1);
+    EXPECT_EQ(ActivePopup(), nullptr) << c.key;
+    EXPECT_EQ(Data().PlayerCoin(), 3 * cost) << c.key;
+    EXPECT_EQ(Data().PlayerHeart(), 1) << c.key;
+    EXPECT_EQ(coreGameLoads, 0) << c.key;
+    EXPECT_EQ(ActiveSceneName(), "MainMenu") << c.key;
+  }
+}
+
+TEST_F(PlayEntryTest, TheStarsPopupStartsOneLevelHoweverFastItsPlayIsTapped) {
+  OpenMenuAt(0, 1);
+  int coreGameLoads = 0;
+  h.world().scenes().sceneLoaded = [&](engine::Scene& s) { coreGameLoads += s.name() == "CoreGame"; };
+  MainContainer::PopupManager()->ShowPopup(NeedMoreStarPopup::PopupKey);
+  h.RunFor(1);
+  auto* stars = Active<NeedMoreStarPopup>();
+  ASSERT_NE(stars, nullptr);
+  testkit::Tap(h, *stars->playGameButton);
+  testkit::Tap(h, *stars->playGameButton);
+  h.Step();
+  testkit::Tap(h, *stars->playGameButton);
+  EXPECT_TRUE(StepUntil([&] { return ActiveSceneName() == "CoreGame"; }));
+  h.RunFor(0.5);
+  EXPECT_EQ(coreGameLoads, 1);
 }
 
 TEST_F(PlayEntryTest, CoinsShortOfTheCostTurnToTheShopAndPayNothing) {
