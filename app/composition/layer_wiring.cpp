@@ -18,6 +18,7 @@
 #include "home/core_changes/player_recent_core_changed_data_store.h"
 #include "home/counters/in_shop_player_data_updater.h"
 #include "home/counters/player_home_data_updater.h"
+#include "home/lucky_plant/lucky_plant_config.h"
 #include "home/main_menu/main_menu_view.h"
 #include "home/scenario/game_scenario_manager.h"
 #include "home/services/home_services.h"
@@ -110,6 +111,8 @@ void WireLowerLayers() {
   online::RemoteConfigClassRegistry::AddGameClasses([] {
     online::RemoteConfigClassRegistry::RegisterConfig<core_game::GameConfig>(
         "Features.CoreGame.Script.Model.GameConfig");
+    online::RemoteConfigClassRegistry::RegisterConfig<home::LuckyPlantConfig>(
+        home::LuckyPlantConfig::ClassName);
   });
 }
 

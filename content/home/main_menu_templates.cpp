@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/home/home_stand_in_counters.h"
+#include "content/home/home_hud_templates.h"
 #include "content/popups/popup_templates.h"
 #include "content/ui/ui_kit.h"
 #include "home/main_menu/exit_popup.h"
@@ -53,9 +53,7 @@ Text* PageTitle(GameObject* page, const std::string& title) {
 
 void BuildHomePage(GameObject& root) {
   GameObject* page = PageRoot(root);
-  auto* counters = page->AddComponent<HomeStandInCounters>();
-  counters->starText = AddText(Child("Stars", page, {0, 420}, {800, 100}), "", 56, kBodyColor);
-  counters->coinText = AddText(Child("Coins", page, {0, 310}, {800, 100}), "", 56, kBodyColor);
+  BuildHomeHud(page);
 
   // Where the play button always was on the screen (its centre 1160 pixels from the top).
   GameObject* play = Child("PlayButton", page, {0, -315}, {560, 190});
@@ -200,6 +198,7 @@ void BuildNeedMoreStarPopup(GameObject& root) {
 
 void RegisterMainMenuTemplates(Assets& assets) {
   assets.RegisterTemplate("MainMenu-HomePage", BuildHomePage);
+  RegisterHomeHudTemplates(assets);
   assets.RegisterTemplate("MainMenu-LeaderboardPage",
                           [](GameObject& r) { BuildTitledPage(r, "جدول امتیازها"); });
   assets.RegisterTemplate("MainMenu-SettingPage", BuildSettingPage);

@@ -23,7 +23,7 @@ engine::Task<> CountCoinsUp(engine::Ref<engine::Text> text, int claimedCoin) {
   auto& data = *foundation::FoundationServices::DataManager();
   const int target = data.PlayerCoin();
   Show(text, target - claimedCoin);
-  co_await foundation::AsyncUtils::WaitForSecondsAsync(PlayerHomeDataUpdater::kWaitSeconds);
+  co_await foundation::AsyncUtils::WaitForSecondsAsync(PlayerHomeDataUpdater::kBeforeWaitSeconds);
   if (claimedCoin != 0) {
     auto shown = std::make_shared<int>(target - claimedCoin);
     auto tween = engine::DOTween::To([shown] { return *shown; },

@@ -1,7 +1,6 @@
 // The game binary played by recorded input: from the main menu into level 1, won, back to the menu;
 // and a level lost with the revive refused. The taps are worked out here, on the same board in the
 // headless harness: the winning order from the solver, each tile's place on the screen from its view.
-#include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,6 +15,7 @@
 #include "core_game/board/level_view.h"
 #include "core_game/board/tile_handler.h"
 #include "core_game/model/level_config.h"
+#include "kashi_build_paths.h"
 #include "platform/engine/prefs.h"
 #include "platform/render/png_io.h"
 #include "tests/core_game/solver.h"
@@ -94,8 +94,8 @@ TEST_F(AppLoopTest, LevelOneIsPlayedToTheWinPopupAndBackToTheMainMenu) {
   }
   fs::remove_all(dir / "data");
   fs::create_directories(dir / "data");
-  // The whole round: the return button, then the menu credits the star.
-  ASSERT_EQ(Run(toWin + std::to_string(winFrame) + " tap " + kWinReturnButton + "\n", winFrame + 60), 0);
+  // The whole round: the return button, then the menu plays the star back and credits it.
+  ASSERT_EQ(Run(toWin + std::to_string(winFrame) + " tap " + kWinReturnButton + "\n", winFrame + 240), 0);
   engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
   EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
   EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 3);

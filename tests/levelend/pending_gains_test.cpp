@@ -41,9 +41,11 @@ class PendingGainsTest : public LevelEndTest {
     if (engine::GameObject* display = h.Find("PopupDisplay"))
       MainContainer::PopupManager()->SetPopupPreviewer(display->GetComponent<foundation::PopupPreviewer>());
   }
+  // The menu, once its HUD has played the pending gains back.
   void OpenMainMenu() {
     h.world().scenes().LoadScene("MainMenu");
     h.Frames(2);
+    h.RunFor(3);
   }
   std::string path = TempDb("gains.db");
 };

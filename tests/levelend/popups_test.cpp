@@ -239,6 +239,7 @@ TEST_F(PopupTest, TheWinPopupIsLeftOnceWhateverIsPressed) {
   EXPECT_EQ(heard.streakWins, 1);
   EXPECT_EQ(ActiveSceneName(), "MainMenu");
   EXPECT_EQ(Data().PlayerScore(), 1);
+  h.RunFor(3);  // the home HUD plays the gains back
   EXPECT_EQ(Data().PlayerStar(), 1) << "the menu credited the stars";
   EXPECT_EQ(Data().PlayerCoin(), 0);
 }
@@ -261,6 +262,7 @@ TEST_F(PopupTest, APaidWinVideoAddsThreeHundredPendingCoinsAndLeavesOnce) {
   EXPECT_TRUE(gameAnalytics->Has("AD_WinBonusCoin_R1"));
   EXPECT_TRUE(gameAnalytics->Has("AD_WinBonusCoin_success_1"));
   EXPECT_EQ(ActiveSceneName(), "MainMenu");
+  h.RunFor(3);  // the home HUD plays the gains back
   EXPECT_EQ(Data().PlayerCoin(), 300);
   EXPECT_EQ(Gains().Coin, 0);
 }

@@ -77,7 +77,8 @@ TEST_F(ServerRemoteConfigTest, NoObjectOrAFailingServerKeepsTheCache) {
   MainContainer::Reset();
   _server->Stop();
   RunOnline(Manager().FetchAllData(true));
-  EXPECT_EQ(CountLines("❌ NakamaRemoteConfigCatcher Error: "), 1);
+  // One failed read for each configuration the game server keeps (GameConfig, LuckyPlantConfig).
+  EXPECT_EQ(CountLines("❌ NakamaRemoteConfigCatcher Error: "), 2);
   EXPECT_EQ(Cached(kGameConfig), R"({"CoinWorth":260})");
   EXPECT_EQ(Game()->CoinWorth, 260);
 }

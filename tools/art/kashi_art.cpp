@@ -1,7 +1,7 @@
 // Draws the game's own pictures (tile plate, tile shadow, gold cover sheet, nine-slice UI pieces, the
 // level screen's skins, switches, icons and backdrops, the profile avatars and frames, the main menu's
-// play button plates and tab icons, hearts) as PNG files, antialiased from signed distances, so nothing
-// but this program is needed to make them.
+// play button plates and tab icons, hearts, the lucky-plant milestone tick, the reward cell plate) as PNG
+// files, antialiased from signed distances, so nothing but this program is needed to make them.
 //   kashi-art OUT_DIR
 #include <png.h>
 
@@ -585,6 +585,26 @@ bool Hearts(const std::string& dir) {
          DrawHeart(dir + "/ui/heart_right.png", 220, HeartPart::Right);
 }
 
+// The plate behind a small reward cell: a soft cream card with a warm rim.
+bool RewardBack(const std::string& dir) {
+  Canvas c(180, 210);
+  FillRoundedRect(c, 0, 6, 180, 204, 34, Solid(Hex(0xC9A06A)));
+  FillRoundedRect(c, 0, 0, 180, 200, 34, Vertical(Hex(0xFFFBF2), Hex(0xF6E2BC), 0, 200));
+  StrokeRoundedRect(c, 1, 1, 178, 198, 33, 4, Hex(0xE2C48F));
+  return c.Write(dir + "/RewardBack.png") && WriteBorder(dir + "/RewardBack.sprite.json", 44, 50, 44, 44);
+}
+
+// A paid milestone: a green disc with a white tick.
+bool MilestoneTick(const std::string& dir) {
+  Canvas c(160, 160);
+  FillShape(c, Hex(0x2E9E4F), [](float x, float y) { return InEllipse(x, y, 80, 80, 76, 76); });
+  FillShape(c, Hex(0x43C465), [](float x, float y) { return InEllipse(x, y, 80, 74, 68, 66); });
+  FillShape(c, Hex(0xFFFFFF), [](float x, float y) {
+    return SegmentDistance(x, y, 44, 82, 70, 108) <= 11 || SegmentDistance(x, y, 70, 108, 118, 56) <= 11;
+  });
+  return c.Write(dir + "/MilestoneTick.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -597,7 +617,7 @@ int main(int argc, char** argv) {
   const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir) &&
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
                   Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
-                  Hearts(dir);
+                  Hearts(dir) && MilestoneTick(dir) && RewardBack(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
