@@ -1,6 +1,8 @@
 #include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,9 +17,11 @@ namespace fs = std::filesystem;
 class AppScenesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder per test: CTest runs the tests of this program side by side.
+    // One folder per test and process: CTest runs the tests of this program side by side, and other
+    // checkouts on the machine may run the same test at the same time.
     _dir = fs::temp_directory_path() /
-           ("kashi_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("kashi_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_" + std::to_string(::getpid()));
     fs::remove_all(_dir);
     fs::create_directories(_dir);
   }
