@@ -142,7 +142,7 @@ void BuildLuckyPlantPopUp(GameObject& root) {
   popup->stepNumberText = cost;
   popup->rewardDisplayGrid = MakeRewardGrid(header, {-300, 0}, {580, 230}, 0.55f, 3);
 
-  GameObject* list = Child("Milestones", panel, {0, -170}, {900, 1000});
+  GameObject* list = Child("Milestones", panel, {0, -150}, {900, 980});
   list->AddComponent<RectMask2D>();
   AddImage(list, "ui/panel", Color{1, 1, 1, 0.35f})->raycastTarget = true;
   GameObject* content = Child("Content", list, {0, 0}, {880, 0});
@@ -163,7 +163,7 @@ void BuildLuckyPlantPopUp(GameObject& root) {
   popup->content = &ct;
   popup->milestoneParent = &ct;
 
-  popup->closeButtons.emplace_back(AddButton("OkButton", panel, {0, -720}, {380, 120}, "باشه").button);
+  popup->closeButtons.emplace_back(AddButton("OkButton", panel, {0, -705}, {380, 120}, "باشه").button);
   popup->closeButtons.emplace_back(CloseCross(panel, size));
 }
 

@@ -318,7 +318,9 @@ void PlayerHomeDataUpdater::UpdateLuckyPlantBarState() {
 
 void PlayerHomeDataUpdater::OpenLuckyPopUp() {
   UpdateLuckyPlantBarState();
-  FoundationServices::PopupManager()->ShowPopup(LuckyPlantPopUpKey);
+  // A second tap while the popup is still up (or closing) opens no second one behind it.
+  if (_luckyPopUp) return;
+  _luckyPopUp = &FoundationServices::PopupManager()->ShowPopup(LuckyPlantPopUpKey)->gameObject();
 }
 
 void PlayerHomeDataUpdater::ResetLuckyData() {

@@ -138,6 +138,7 @@ class PlayerHomeDataUpdater : public engine::Component {
   int _coinsNotYetShown = 0;
   // Count-ups still running; the credit waits for them.
   int _runningCounts = 0;
+  engine::Ref<engine::GameObject> _luckyPopUp;
   std::vector<const engine::TemplateFn*> _cachedObjects;
   foundation::Subscription _onCoin, _onStar, _onAvatar, _onFrame;
 };

@@ -422,6 +422,28 @@ TEST_F(LuckyPopupTest, RowsAreTickedUpToTheActiveStepAndLockedAfterIt) {
   EXPECT_EQ(Cells(popup->rewardDisplayGrid.Get()), 1u) << "a second opening shows the step's rewards again";
 }
 
+TEST_F(LuckyPopupTest, ADoubleTapOrATapWhileItClosesOpensOneMilestonePopup) {
+  h.world().prefs().SetInt("PlayerScore", 12);
+  OpenMenu();
+  h.RunFor(1);
+  engine::testkit::Tap(h, *Hud()->luckyPlantButton.Get());
+  engine::testkit::Tap(h, *Hud()->luckyPlantButton.Get());
+  h.Frames(2);
+  ASSERT_NE(Active<home::LuckyPlantPopUpManager>(), nullptr);
+  EXPECT_EQ(MainContainer::PopupManager()->GetPopUpManagerQueueCount(), 0);
+  auto* popup = Active<home::LuckyPlantPopUpManager>();
+  ASSERT_TRUE(RunUntil([popup] { return popup->isSetUp(); }, 8));
+  popup->closeButtons[0]->onClick.Invoke();
+  h.Frames(2);  // its exit animation is under way
+  Hud()->OpenLuckyPopUp();
+  EXPECT_EQ(MainContainer::PopupManager()->GetPopUpManagerQueueCount(), 0);
+  h.RunFor(1.5);
+  EXPECT_EQ(Active<home::LuckyPlantPopUpManager>(), nullptr) << "closed, and nothing waited behind it";
+  Hud()->OpenLuckyPopUp();
+  h.Frames(2);
+  EXPECT_NE(Active<home::LuckyPlantPopUpManager>(), nullptr) << "once it is gone the bar opens it again";
+}
+
 TEST_F(LuckyPopupTest, AnAbsentStepReadsAsTheFirstAndIsStored) {
   h.world().prefs().SetInt("PlayerScore", 12);
   OpenMenu();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ constexpr int kFramesPerTap = 45;     // a flight, a match pause and the shrink
 const char* kPlayButton = "540 1160";
 const char* kWinReturnButton = "540 1230";
 const char* kReviveGiveUpButton = "540 1320";
+const char* kClaimButton = "540 1410";  // the claim popup's "دریافت"
+const char* kLuckyBar = "440 300";      // the Home page's lucky-plant bar
+// Frames after the win popup's return button: icons in flight into the star counter; the lucky-plant
+// bar filling; the playback over and the claim popup up.
+constexpr int kPlaybackIconsFrames = 100;
+constexpr int kLuckyFillFrames = 110;
+constexpr int kClaimFrames = 400;
 
 struct Point {
   int x, y;
@@ -175,6 +183,66 @@ TEST_F(AppLoopTest, ALevelStartedFromTheCommandLineIsWonToTheWinPopupAndBackToTh
   };
   EXPECT_EQ(at(*after, 540, 1160), at(*plain, 540, 1160));
   EXPECT_NE(at(*win, 540, 1160), at(*plain, 540, 1160));
+}
+
+// Back on the Home page after a won level, the HUD plays the gains back: icons fly into the counters
+// while they count. A game quit in the middle keeps them waiting and credits them once when it starts
+// again.
+TEST_F(AppLoopTest, LevelOnesGainsArePlayedBackOnTheHomePageAndCreditedOnce) {
+  OpenLevel(0);
+  const std::vector<Point> points = WinningTaps();
+  ASSERT_FALSE(points.empty());
+  const int winFrame = kFirstTileFrame + kFramesPerTap * static_cast<int>(points.size()) + 90;
+  const std::string script = std::to_string(kPlayFrame) + " tap " + kPlayButton + "\n" +
+                             Taps(points, kFirstTileFrame) + std::to_string(winFrame) + " tap " +
+                             kWinReturnButton + "\n";
+  ASSERT_EQ(Run(script, winFrame + kPlaybackIconsFrames, Shot("home_playback_icons.png").string()), 0);
+  ASSERT_TRUE(platform::ReadPng(Shot("home_playback_icons.png").string()));
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
+    EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 2) << "the level's star is still on its way";
+  }
+  ASSERT_EQ(Run("", 400), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 3);
+  EXPECT_FALSE(
+      nlohmann::json::parse(prefs.GetString("PlayerRecentCoreChangedData", "{}")).value("HasChanged", false));
+}
+
+// A developer raises the level past the lucky plant's first level in the developer panel, wins a level
+// with lucky-plant tiles, watches its points fill the bar on the Home page and opens the milestones.
+TEST_F(AppLoopTest, ALuckyPlantLevelFillsTheBarAndTheMilestonesOpen) {
+  constexpr int kLevel = 12;  // the first level with lucky-plant tiles
+  OpenLevel(kLevel);
+  const std::vector<Point> points = WinningTaps();
+  ASSERT_FALSE(points.empty());
+  const int winFrame = kFirstTileFrame + kFramesPerTap * static_cast<int>(points.size()) + 90;
+  // The panel's PlayerScore row: +10, then +1 twice; then its Close button.
+  const std::string raise =
+      "300 tap 85 45\n303 tap 980 270\n306 tap 860 270\n309 tap 860 270\n312 tap 800 1535\n";
+  const std::string toHome = raise + std::to_string(kPlayFrame) + " tap " + kPlayButton + "\n" +
+                             Taps(points, kFirstTileFrame) + std::to_string(winFrame) + " tap " +
+                             kWinReturnButton + "\n";
+  ASSERT_EQ(Run(toHome, winFrame + kLuckyFillFrames, Shot("home_lucky_fill.png").string(), "--dev"), 0);
+  ASSERT_TRUE(platform::ReadPng(Shot("home_lucky_fill.png").string()));
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("PlayerScore", -1), kLevel + 1);
+    EXPECT_GT(prefs.GetInt("PlayerLuckyPlantNumber", 0), 0) << "the level paid lucky-plant points";
+  }
+
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  // Once the playback is over: the claim popup of the filled step is taken, then the bar opens the
+  // milestones.
+  const int claimFrame = winFrame + kClaimFrames;
+  const std::string toPopup = toHome + std::to_string(claimFrame) + " tap " + kClaimButton + "\n" +
+                              std::to_string(claimFrame + 120) + " tap " + kLuckyBar + "\n";
+  ASSERT_EQ(Run(toPopup, claimFrame + 240, Shot("home_lucky_popup.png").string(), "--dev"), 0);
+  ASSERT_TRUE(platform::ReadPng(Shot("home_lucky_popup.png").string()));
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("LuckyPlantActiveStep", -1), 1) << "the first step was filled and paid";
 }
 
 }  // namespace
