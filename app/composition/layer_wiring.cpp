@@ -24,6 +24,7 @@
 #include "home/services/home_services.h"
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/event_popup_player.h"
+#include "live_ops/events/live_ops_class_registry.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "online/remote_config/remote_config_class_registry.h"
@@ -114,6 +115,7 @@ void WireLowerLayers() {
     online::RemoteConfigClassRegistry::RegisterConfig<home::LuckyPlantConfig>(
         home::LuckyPlantConfig::ClassName);
   });
+  online::RemoteConfigClassRegistry::AddGameClasses(&live_ops::LiveOpsClassRegistry::RegisterGameClasses);
 }
 
 }  // namespace foundation

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/home/home_hud_templates.h"
+#include "content/live_ops/test_event_templates.h"
 #include "content/popups/popup_templates.h"
 #include "content/ui/ui_kit.h"
 #include "home/main_menu/exit_popup.h"
@@ -69,6 +70,7 @@ void BuildHomePage(GameObject& root) {
   player->buttonLevelDataText = levelText;
   player->buttonLevelTagText = tagText;
   player->levelTextDataRect = &level->transform();
+  AddEventButtonBars(page);
 }
 
 void BuildTitledPage(GameObject& root, const std::string& title) {

@@ -8,6 +8,7 @@
 #include "home/main_menu/main_menu_controller.h"
 #include "home/main_menu/main_menu_slide_controller.h"
 #include "home/main_menu/main_menu_view.h"
+#include "live_ops/events/event_activation_controller.h"
 #include "online/recovery/game_recovery_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas_group.h"
@@ -105,6 +106,8 @@ void BuildMainMenuScene(Scene&) {
 
   // Builds the pager from "MainMenuConfig" when it starts, and owns the back key.
   GameObject::Create("MainMenuController")->AddComponent<home::MainMenuController>();
+  // Checks the live-ops events each time the menu is made; their buttons wait for the home page's bars.
+  GameObject::Create("EventActivationController")->AddComponent<live_ops::EventActivationController>();
 }
 
 }  // namespace content

@@ -12,9 +12,10 @@ namespace core_game {
 void DuelWinLoseObserver::OnVictoryReceived() {
   auto liveOps = CoreGameServices::LiveOpsSubContainer();
   if (!liveOps) return;
-  auto it = liveOps->EventModelCollection.find(typeid(live_ops::DuelEventConfig));
-  if (it == liveOps->EventModelCollection.end()) return;
-  auto config = std::dynamic_pointer_cast<live_ops::DuelEventConfig>(it->second.config);
+  const auto& events = liveOps->EventModelCollection;
+  if (!events.ContainsKey(typeid(live_ops::DuelEventConfig))) return;
+  auto config = std::dynamic_pointer_cast<live_ops::DuelEventConfig>(
+      events.Item(typeid(live_ops::DuelEventConfig))->config);
   if (!config) return;
   if (foundation::PrefManager::LoadString(config->participantTimerId, "").empty()) return;
   if (_onWinLevel) _onWinLevel();

@@ -41,11 +41,10 @@ auto Bind(std::weak_ptr<Mode> self, void (Mode::*member)()) {
 YaldaLevelGenerator::YaldaLevelGenerator()
     : _levelRepo(engine::World::Current().assets().Load<LevelRepo>("YaldaLevelRepo")) {
   auto& events = CoreGameServices::LiveOpsSubContainer()->EventModelCollection;
-  auto it = events.find(typeid(live_ops::YaldaEventConfig));
-  if (it != events.end())
-    _yaldaEventConfig = std::dynamic_pointer_cast<live_ops::YaldaEventConfig>(it->second.config);
-  else
-    _yaldaEventConfig = std::make_shared<live_ops::YaldaEventConfig>();
+  if (events.ContainsKey(typeid(live_ops::YaldaEventConfig)))
+    _yaldaEventConfig = std::dynamic_pointer_cast<live_ops::YaldaEventConfig>(
+        events.Item(typeid(live_ops::YaldaEventConfig))->config);
+  if (!_yaldaEventConfig) _yaldaEventConfig = std::make_shared<live_ops::YaldaEventConfig>();
 }
 
 int YaldaLevelGenerator::GetLevelNumber() const {

@@ -16,6 +16,7 @@ void LevelExitPopup::Awake() {
     b->onClick.AddListener([this] {
       if (_hasActed) return;
       _hasActed = true;
+      _hasSubmitted = true;
       engine::Spawn(GoToMenu());
     });
   for (auto& close : closeButtons)

@@ -29,6 +29,8 @@ class LevelExitPopup : public foundation::BasePopupController {
   // A missing icon picture is logged and leaves the icon as built.
   void Setup(const std::string& message, const std::string& iconAddress, std::function<void()> onSubmit);
   engine::Task<> GoToMenu();
+  // True once the exit button was taken: the leave step follows when the popup has gone.
+  bool HasSubmitted() const { return _hasSubmitted; }
 
  protected:
   void Awake() override;
@@ -36,6 +38,7 @@ class LevelExitPopup : public foundation::BasePopupController {
  private:
   std::function<void()> _onSubmit;
   bool _hasActed = false;
+  bool _hasSubmitted = false;
 };
 
 }  // namespace core_game

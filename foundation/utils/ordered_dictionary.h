@@ -119,6 +119,8 @@ class OrderedDictionary {
       return std::to_string(static_cast<std::underlying_type_t<TKey>>(key));
     } else if constexpr (std::is_arithmetic_v<TKey>) {
       return std::to_string(key);
+    } else if constexpr (requires { std::string(key.name()); }) {
+      return std::string(key.name());  // a class, as std::type_index names it
     } else {
       std::ostringstream out;
       out << key;

@@ -1,5 +1,8 @@
 #include "live_ops/containers/live_ops_sub_container.h"
 
+#include "live_ops/events/event_activator.h"
+#include "live_ops/events/event_button_activation_view.h"
+#include "live_ops/events/event_button_activator.h"
 #include "live_ops/events/event_popup_player.h"
 
 namespace live_ops {
@@ -8,12 +11,18 @@ LiveOpsSubContainer::LiveOpsSubContainer() {
   Init();
 }
 
-LiveOpsSubContainer::~LiveOpsSubContainer() = default;
+LiveOpsSubContainer::~LiveOpsSubContainer() {
+  *_alive = false;
+}
 
 void LiveOpsSubContainer::Init() {
-  if (_isSetup) return;
-  EventPopupPlayer = std::make_shared<live_ops::EventPopupPlayer>();
-  _isSetup = true;
+  if (_initialized) return;
+  EventPopupPlayer = std::make_shared<live_ops::EventPopupPlayer>(*this);
+  EventActivator = std::make_shared<live_ops::EventActivator>(*this);
+  EventButtonActivator = std::make_shared<live_ops::EventButtonActivator>(*this);
+  EventModelCollection.Clear();
+  TrackerProgressCollection.Clear();
+  _initialized = true;
 }
 
 }  // namespace live_ops

@@ -82,7 +82,9 @@ TEST_F(LevelEndTest, ADuelWinCountsOnlyWhileThePlayerTakesPartAndEveryLossIsHand
   EXPECT_EQ(wins, 0) << "no duel loaded";
   auto config = std::make_shared<live_ops::DuelEventConfig>();
   config->participantTimerId = "Duel_Participant_Timer";
-  MainContainer::LiveOpsSubContainer()->EventModelCollection[typeid(live_ops::DuelEventConfig)] = {config};
+  auto model = std::make_shared<live_ops::EventActivationModel>();
+  model->config = config;
+  MainContainer::LiveOpsSubContainer()->EventModelCollection.Add(typeid(live_ops::DuelEventConfig), model);
   observer.OnVictoryReceived();
   EXPECT_EQ(wins, 0) << "not joined";
   foundation::PrefManager::SaveString("Duel_Participant_Timer", "638000000000000000");

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "live_ops/events/test_liveops_config.h"
 #include "online/nakama/nakama_manager.h"
+#include "online/remote_config/remote_config_data_repo.h"
 #include "platform/engine/game_object.h"
 #include "tests/remote_config/remote_config_fixture.h"
 #include "tools/devserver/dev_server.h"
@@ -67,6 +69,19 @@ TEST_F(ServerRemoteConfigTest, AStorageObjectOverridesTheBuiltInGameConfigAndALe
   EXPECT_EQ(LevelSettings()->CoinWorth, 250);
 }
 
+TEST_F(ServerRemoteConfigTest, ALiveOpsEventsLoaderTakesTheServersCopyOverItsBuiltInAsset) {
+  _server->WriteSystemObject("RemoteConfig", "TestLiveopsConfig",
+                             R"({"eventId":"ServerTestEvent","duration":{"days":2},"hasAutoStart":false})");
+  ASSERT_TRUE(StartUpPass());
+  live_ops::TestConfigLoader loader;
+  const auto config = RunOnline(loader.LoadConfig("TestLiveopsConfig"));
+  ASSERT_TRUE(config);
+  EXPECT_NE(dynamic_cast<live_ops::TestLiveopsConfig*>(config.get()), nullptr);
+  EXPECT_EQ(config->eventId, "ServerTestEvent");
+  EXPECT_EQ(config->duration.days, 2);
+  EXPECT_FALSE(config->hasAutoStart);
+}
+
 TEST_F(ServerRemoteConfigTest, NoObjectOrAFailingServerKeepsTheCache) {
   Cache(kGameConfig, R"({"CoinWorth":260})");
   ASSERT_TRUE(StartUpPass());
@@ -77,8 +92,11 @@ TEST_F(ServerRemoteConfigTest, NoObjectOrAFailingServerKeepsTheCache) {
   MainContainer::Reset();
   _server->Stop();
   RunOnline(Manager().FetchAllData(true));
-  // One failed read for each configuration the game server keeps (GameConfig, LuckyPlantConfig).
-  EXPECT_EQ(CountLines("❌ NakamaRemoteConfigCatcher Error: "), 2);
+  // One failed read for each configuration the game's repository fetches from the server.
+  int fromServer = 0;
+  for (const auto& model : h.world().assets().Load<online::RemoteConfigDataRepo>("RemoteConfigRepo")->models)
+    if (model.remoteCatcherType.find("NakamaRemoteConfigCatcher") != std::string::npos) ++fromServer;
+  EXPECT_EQ(CountLines("❌ NakamaRemoteConfigCatcher Error: "), fromServer);
   EXPECT_EQ(Cached(kGameConfig), R"({"CoinWorth":260})");
   EXPECT_EQ(Game()->CoinWorth, 260);
 }
