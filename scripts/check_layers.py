@@ -13,6 +13,8 @@ from pathlib import Path
 # Ground first. A path belongs to the longest folder that starts it.
 LAYERS = [
     "platform/",
+    # The payment package, a library of its own beside the home screen, reaches only the platform.
+    "home/payment/",
     "foundation/",
     "online/",
     "core_game/",
