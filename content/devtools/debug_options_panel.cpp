@@ -81,7 +81,10 @@ void DebugOptionsPanel::Build() {
   backdrop->color = engine::Color{0, 0, 0, 0.6f};
   GameObject* box = ui::Child("Box", panel, {0, kBoxY}, {1020, kBoxHeight});
   ui::AddImage(box, "ui/panel", engine::Color::Hex(0xF3E6CC));
-  AddLabel(box, "Title", {0, 810 - kBoxY}, {900, 100}, "Developer options", engine::TextAnchor::MiddleCenter);
+  AddLabel(box, "Title", {-250, 810 - kBoxY}, {480, 100}, "Developer options",
+           engine::TextAnchor::MiddleCenter);
+  // Beside the title, so that every row below keeps its place on the screen.
+  BuildEvents(ui::Child("Events", box, {0, 810 - kBoxY}, {1000, 100}));
 
   auto rowY = [](int row) { return kFirstRowY - row * kRowHeight - kBoxY; };
   int row = 0;
@@ -138,6 +141,28 @@ void DebugOptionsPanel::Build() {
   // Drawn last, so it stays reachable over the open panel.
   ui::AddButton("DevButton", root, {-455, 915}, {150, 80}, "DEV").button->onClick.AddListener([this] {
     Toggle();
+  });
+}
+
+// The loaded live-ops events, one at a time: tapping the name moves to the next; Start and End act on
+// the one shown, then close the panel so that what they show (the start popup, the button) is seen.
+void DebugOptionsPanel::BuildEvents(GameObject* row) {
+  ui::LabelledButton name = ui::AddButton("Event", row, {120, 0}, {220, 90}, "", true);
+  name.label->direction = engine::TextDirection::AsGiven;
+  name.label->fontSize = 30;
+  _eventName = name.label;
+  name.button->onClick.AddListener([this] {
+    const size_t count = DeveloperOptions::LoadedEventIds().size();
+    _eventIndex = count ? (_eventIndex + 1) % static_cast<int>(count) : 0;
+    ShowValues();
+  });
+  ui::AddButton("StartEvent", row, {305, 0}, {130, 90}, "Start").button->onClick.AddListener([this] {
+    Close();
+    engine::Spawn(DeveloperOptions::StartEventNow(_eventIndex));
+  });
+  ui::AddButton("EndEvent", row, {440, 0}, {120, 90}, "End").button->onClick.AddListener([this] {
+    Close();
+    engine::Spawn(DeveloperOptions::EndEventNow(_eventIndex));
   });
 }
 
@@ -220,6 +245,10 @@ void DebugOptionsPanel::ShowValues() {
       value->SetTextWithoutNotify("");
       if (engine::Text* placeholder = value->placeholder.Get()) placeholder->text = stored;
     }
+  }
+  if (engine::Text* name = _eventName.Get()) {
+    const std::vector<std::string> ids = DeveloperOptions::LoadedEventIds();
+    name->text = _eventIndex < static_cast<int>(ids.size()) ? ids[_eventIndex] : "No event";
   }
   if (engine::Text* value = _luckyValue.Get())
     value->text =

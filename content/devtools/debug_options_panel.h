@@ -13,7 +13,8 @@ namespace content {
 
 // The developer overlay of a game started with --dev: a DEV button in the top-left corner of every
 // scene opens a panel that edits the player's stored values (DeveloperOptions), starts the player's
-// level, raises the lucky-plant number, tries the cloud copy and runs bots; the S key saves a screenshot. A
+// level, raises the lucky-plant number, tries the cloud copy, runs bots and starts or ends any loaded
+// live-ops event; the S key saves a screenshot. A
 // game started without the flag has none of it, so a player can never reach it.
 class DebugOptionsPanel : public engine::Component {
  public:
@@ -45,12 +46,15 @@ class DebugOptionsPanel : public engine::Component {
   };
   void Build();
   void BuildBots(engine::GameObject* cellsRow, engine::GameObject* actionsRow);
+  void BuildEvents(engine::GameObject* row);
   void ShowValues();
   void Enter(const DeveloperOptions::Option& option, const std::string& typed);
 
   engine::Ref<engine::GameObject> _panel;
   std::vector<Row> _rows;
   engine::Ref<engine::Text> _luckyValue;
+  engine::Ref<engine::Text> _eventName;
+  int _eventIndex = 0;
 };
 
 }  // namespace content

@@ -3,8 +3,14 @@
 #include <limits>
 #include <optional>
 
+#include "app/composition/main_container.h"
 #include "content/core_game/direct_level_generator.h"
+#include "foundation/clock/time_manager.h"
+#include "foundation/prefs/pref_manager.h"
 #include "foundation/utils/number_parsing.h"
+#include "foundation/utils/token_generation.h"
+#include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/events/event_activator.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
@@ -17,6 +23,17 @@ constexpr const char* kActiveRoom = "ActiveRoom";
 // Scene loads skip the loading screen: a developer wants the scene, not the transition.
 void LoadAlone(const char* scene) {
   engine::World::Current().scenes().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
+}
+
+// The loaded event at `index`, once the events are loaded; null for a place with no event.
+engine::Task<std::shared_ptr<live_ops::BaseLiveOpsEventConfig>> LoadedEvent(int index) {
+  std::shared_ptr<live_ops::LiveOpsSubContainer> liveOps = foundation::MainContainer::LiveOpsSubContainer();
+  liveOps->Init();
+  std::shared_ptr<live_ops::EventActivator> activator = liveOps->EventActivator;
+  co_await activator->Init();
+  const auto configs = activator->LoadedConfigs();
+  if (index < 0 || index >= static_cast<int>(configs.size())) co_return nullptr;
+  co_return configs[index];
 }
 
 }  // namespace
@@ -76,6 +93,33 @@ std::optional<int> DeveloperOptions::ParseValue(std::string_view typed) {
 void DeveloperOptions::PlayGame() {
   StartLevelDirectly(std::nullopt);
   LoadAlone("CoreGame");
+}
+
+std::vector<std::string> DeveloperOptions::LoadedEventIds() {
+  std::vector<std::string> ids;
+  std::shared_ptr<live_ops::LiveOpsSubContainer> liveOps = foundation::MainContainer::LiveOpsSubContainer();
+  liveOps->Init();
+  for (const auto& config : liveOps->EventActivator->LoadedConfigs()) ids.push_back(config->eventId);
+  return ids;
+}
+
+engine::Task<> DeveloperOptions::StartEventNow(int eventIndex) {
+  engine::Task<std::shared_ptr<live_ops::BaseLiveOpsEventConfig>> finding = LoadedEvent(eventIndex);
+  std::shared_ptr<live_ops::BaseLiveOpsEventConfig> config = co_await std::move(finding);
+  if (!config) co_return;
+  std::shared_ptr<live_ops::LiveOpsSubContainer> liveOps = foundation::MainContainer::LiveOpsSubContainer();
+  std::shared_ptr<live_ops::EventActivator> activator = liveOps->EventActivator;
+  // A run under way ends first, timers and all, so the new one runs its whole duration.
+  if (liveOps->EventModelCollection.ContainsKey(typeid(*config))) activator->EndEvent(*config);
+  foundation::PrefManager::DeleteData(foundation::TokenGeneration::GenerateEndToken(config->eventId));
+  activator->StartEvent(config, foundation::MainContainer::TimeManager()->GetEpochTime());
+  co_await activator->CheckForEventsActivation();
+}
+
+engine::Task<> DeveloperOptions::EndEventNow(int eventIndex) {
+  engine::Task<std::shared_ptr<live_ops::BaseLiveOpsEventConfig>> finding = LoadedEvent(eventIndex);
+  std::shared_ptr<live_ops::BaseLiveOpsEventConfig> config = co_await std::move(finding);
+  if (config) foundation::MainContainer::LiveOpsSubContainer()->EventActivator->EndEvent(*config);
 }
 
 }  // namespace content

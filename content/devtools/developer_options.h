@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/task.h"
+
 namespace content {
 
 // What the developer options panel edits: the player's values exactly as the preferences store holds
@@ -31,6 +33,16 @@ class DeveloperOptions {
 
   // Plays the player's current level (PlayerScore): loads CoreGame alone.
   static void PlayGame();
+
+  // The live-ops events as loaded, in the order the activation check examines them; empty until the
+  // first check has loaded them.
+  static std::vector<std::string> LoadedEventIds();
+  // Starts the event (by its place in LoadedEventIds) at the game clock's now, whatever its date and
+  // conditions: its end record is deleted first, its start asks for the day's start popup, and the
+  // activation check that follows shows its button.
+  static engine::Task<> StartEventNow(int eventIndex);
+  // Ends it as its own code or its end timer would.
+  static engine::Task<> EndEventNow(int eventIndex);
 };
 
 }  // namespace content

@@ -37,7 +37,8 @@ RectTransform* Bar(const std::string& name, GameObject* page, bool left) {
   RectTransform& t = bar->transform();
   t.anchorMin = t.anchorMax = {left ? 0.f : 1.f, 1};
   t.pivot = {left ? 0.f : 1.f, 1};
-  t.anchoredPosition = {left ? 20.f : -20.f, -200};
+  // The right one starts below the profile picture.
+  t.anchoredPosition = {left ? 20.f : -20.f, left ? -200.f : -400.f};
   auto* column = bar->AddComponent<VerticalLayoutGroup>();
   column->spacing = 20;
   column->childForceExpandHeight = false;

@@ -1,0 +1,135 @@
+// The game binary with the developer options: the test event started from the panel, its start
+// popup and button on the home screen, level 1 played through the event's start-block popup and won
+// through its win-block popup to the win popup and back to the menu.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core_game/board/level_view.h"
+#include "core_game/board/tile_handler.h"
+#include "foundation/utils/time_utils.h"
+#include "kashi_build_paths.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/texture.h"
+#include "platform/render/png_io.h"
+#include "tests/core_game/solver.h"
+#include "tests/levelend/binary_run_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenHeight = 1920;
+// Screen points from the top left of the 1080 × 1920 frame.
+constexpr const char* kDevButton = "85 45";
+constexpr const char* kStartEvent = "845 150";  // the panel's Start, by its title
+constexpr const char* kPopupButton = "540 1210";  // the event popups' one button
+constexpr const char* kPlayButton = "540 1160";
+constexpr const char* kWinReturnButton = "540 1230";
+constexpr int kDevFrame = 380;
+constexpr int kStartFrame = 390;
+constexpr int kStartPopupCloseFrame = 470;
+constexpr int kHomeShotFrame = 530;
+constexpr int kPlayFrame = 540;
+constexpr int kStartBlockCloseFrame = 760;
+constexpr int kFirstTileFrame = 820;
+constexpr int kFramesPerTap = 45;
+
+class LiveOpsAppTest : public levelend_test::BinaryRunTest {
+ protected:
+  // The taps that win level 1 as the binary deals it, worked out on the same board here.
+  std::string WinningTaps(int firstFrame, int* lastFrame) {
+    PlayMain(0);
+    h.RunFor(3);
+    const core_game::LevelConfig& level = *levelend_test::CoreGameContainer::ActiveLevelConfig();
+    auto order = core_game::testing_support::SolveLevel(level, level.TileBarSize);
+    EXPECT_TRUE(order);
+    std::ostringstream out;
+    int frame = firstFrame;
+    for (const auto& tap : order ? *order : std::vector<core_game::testing_support::SolverTap>{}) {
+      auto* tile = levelend_test::CoreGameContainer::LevelView()->FindTileHandler({tap.position, tap.layer});
+      EXPECT_NE(tile, nullptr);
+      if (!tile) continue;
+      engine::Vec2 p = engine::testkit::CentreOf(tile->gameObject());
+      out << frame << " tap " << static_cast<int>(p.x + 0.5f) << " "
+          << kScreenHeight - static_cast<int>(p.y + 0.5f) << "\n";
+      frame += kFramesPerTap;
+    }
+    *lastFrame = frame;
+    return out.str();
+  }
+  static std::string At(int frame, const char* point) {
+    return std::to_string(frame) + " tap " + point + "\n";
+  }
+  fs::path Shot(const std::string& name) { return fs::path(KASHI_BINARY).parent_path() / name; }
+  // Whether the shot shows an event popup: the star on its light panel, centred on the screen.
+  static bool ShowsEventPopup(const fs::path& shot) {
+    auto picture = platform::ReadPng(shot.string());
+    if (!picture) return false;
+    auto rgb = [&](int x, int y) {
+      const uint32_t p = picture->pixels[static_cast<size_t>(y) * picture->width + x];
+      return std::array<int, 3>{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                                static_cast<int>(p & 0xFF)};
+    };
+    const auto star = rgb(540, 860), panel = rgb(540, 1070);
+    return star[0] > 200 && star[1] > 120 && star[2] < 100 && panel[0] > 230 && panel[1] > 230 &&
+           panel[2] > 210;
+  }
+  int RunDev(const std::string& script, int frames, const std::string& screenshot = "") {
+    return Run(script, frames, screenshot, "--dev");
+  }
+  void FreshData() {
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+  }
+};
+
+TEST_F(LiveOpsAppTest, TheTestEventStartedFromThePanelBlocksLevelOnesStartAndWinOnTheWayToTheWinPopup) {
+  int afterTaps = 0;
+  const std::string tiles = WinningTaps(kFirstTileFrame, &afterTaps);
+  const int winBlockFrame = afterTaps + 90;
+  const std::string toHome =
+      At(kDevFrame, kDevButton) + At(kStartFrame, kStartEvent) + At(kStartPopupCloseFrame, kPopupButton);
+  const std::string toWinBlock =
+      toHome + At(kPlayFrame, kPlayButton) + At(kStartBlockCloseFrame, kPopupButton) + tiles;
+
+  ASSERT_EQ(RunDev(At(kDevFrame, kDevButton) + At(kStartFrame, kStartEvent), kStartPopupCloseFrame,
+                   Shot("live_ops_start_popup.png").string()),
+            0);
+  EXPECT_TRUE(ShowsEventPopup(Shot("live_ops_start_popup.png")));
+  FreshData();
+  ASSERT_EQ(RunDev(toHome, kHomeShotFrame, Shot("live_ops_event_button.png").string()), 0);
+  EXPECT_FALSE(ShowsEventPopup(Shot("live_ops_event_button.png")));
+  FreshData();
+  ASSERT_EQ(RunDev(toHome + At(kPlayFrame, kPlayButton), kStartBlockCloseFrame,
+                   Shot("live_ops_start_block_popup.png").string()),
+            0);
+  EXPECT_TRUE(ShowsEventPopup(Shot("live_ops_start_block_popup.png")));
+  FreshData();
+  ASSERT_EQ(RunDev(toWinBlock, winBlockFrame, Shot("live_ops_win_block_popup.png").string()), 0);
+  EXPECT_TRUE(ShowsEventPopup(Shot("live_ops_win_block_popup.png")));
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
+  }
+  FreshData();
+  const std::string round =
+      toWinBlock + At(winBlockFrame, kPopupButton) + At(winBlockFrame + 90, kWinReturnButton);
+  ASSERT_EQ(RunDev(round, winBlockFrame + 330, Shot("live_ops_back_home.png").string()), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
+  EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 3)
+      << "the win popup was left and the menu credited the level's star";
+  const std::string start = prefs.GetString("TestLiveops_Start_Token", "");
+  ASSERT_FALSE(start.empty()) << "started from the panel";
+  const int64_t day = foundation::TimeUtils::GetStartOfDayEpoch(std::stoll(start));
+  EXPECT_EQ(prefs.GetInt("TestLiveops_Start_Popup_Id" + std::to_string(day), 0), 1)
+      << "the start popup was closed";
+}
+
+}  // namespace
