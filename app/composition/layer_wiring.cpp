@@ -22,6 +22,7 @@
 #include "home/main_menu/main_menu_view.h"
 #include "home/scenario/game_scenario_manager.h"
 #include "home/services/home_services.h"
+#include "home/tasks/story_services.h"
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/event_popup_player.h"
 #include "live_ops/events/live_ops_class_registry.h"
@@ -101,6 +102,8 @@ void WireLowerLayers() {
     const auto& scenarios = MainContainer::GameScenarioManager();
     return scenarios && scenarios->IsPlayingScenario();
   });
+
+  home::StoryServices::LinkGameScenarioManager([] { return MainContainer::GameScenarioManager(); });
 
   home::HomeServices::SetLinks(
       {[]() -> home::HomeServices::LevelGeneratorTable& { return MainContainer::LevelGenerators(); },

@@ -12,6 +12,7 @@
 #include "home/services/home_services.h"
 #include "home/tasks/game_task_manager.h"
 #include "home/tasks/game_task_scenario_manager.h"
+#include "home/tasks/story_services.h"
 #include "live_ops/leaderboard/leaderboard_controller.h"
 #include "live_ops/leaderboard/leaderboard_manager.h"
 #include "online/phone_auth/phone_authentication_container.h"
@@ -23,14 +24,10 @@
 namespace foundation {
 
 struct MainMenuContainer::Fields {
-  engine::Ref<home::TaskPlayer> taskPlayer;
-  engine::Ref<home::GameTaskScenarioPlayer> gameTaskScenarioPlayer;
   engine::Ref<live_ops::GlobalLeaderboardTab> globalLeaderboardTab;
   engine::Ref<live_ops::TournamentLeaderboardTab> tournamentLeaderboardTab;
   engine::Ref<live_ops::LeaderboardHandler> leaderboardHandler;
   std::shared_ptr<home::GiftCodeContainer> giftCodeContainer;
-  std::shared_ptr<home::GameTaskManager> gameTaskManager;
-  std::shared_ptr<home::GameTaskScenarioManager> gameTaskScenarioManager;
   std::shared_ptr<live_ops::LeaderboardManager> leaderboardManager;
   std::shared_ptr<live_ops::LeaderboardController> leaderboardController;
   std::shared_ptr<home::DailyRewardLogic> dailyRewardLogic;
@@ -61,14 +58,15 @@ void MainMenuContainer::Awake() {
   Fields& f = Statics();
   home::HomeServices::Fields& h = home::HomeServices::Storage();
   h.mainMenuView = _mainMenuView;
-  f.taskPlayer = _taskPlayer;
-  f.gameTaskScenarioPlayer = _gameTaskScenarioPlayer;
+  home::StoryServices::Fields& story = home::StoryServices::Storage();
+  story.taskPlayer = _taskPlayer;
+  story.gameTaskScenarioPlayer = _gameTaskScenarioPlayer;
   h.menuPageBtnViewCollection = std::make_shared<MenuPageBtnViewTable>();
   h.mainMenuManager = std::make_shared<home::MainMenuManager>();
   h.mainMenuManager->view = _mainMenuView;
   h.mainMenuManager->menuPageBtnViews = h.menuPageBtnViewCollection;
-  f.gameTaskManager = std::make_shared<home::GameTaskManager>();
-  f.gameTaskScenarioManager = std::make_shared<home::GameTaskScenarioManager>();
+  story.gameTaskManager = std::make_shared<home::GameTaskManager>();
+  story.gameTaskScenarioManager = std::make_shared<home::GameTaskScenarioManager>();
   f.leaderboardController = std::make_shared<live_ops::LeaderboardController>();
   f.leaderboardManager = std::make_shared<live_ops::LeaderboardManager>();
   online::OnlineServices::Storage().gameRecoveryManager = std::make_shared<online::GameRecoveryManager>();
@@ -89,15 +87,16 @@ void MainMenuContainer::Reset() {
   Fields& f = Statics();
   home::HomeServices::Fields& h = home::HomeServices::Storage();
   h.mainMenuView.Reset();
-  f.taskPlayer.Reset();
-  f.gameTaskScenarioPlayer.Reset();
+  home::StoryServices::Fields& story = home::StoryServices::Storage();
+  story.taskPlayer.Reset();
+  story.gameTaskScenarioPlayer.Reset();
   if (h.menuPageBtnViewCollection) h.menuPageBtnViewCollection->clear();
   h.menuPageBtnViewCollection.reset();
   home::HomeServices::Storage().playerHomeDataUpdater.Reset();
   f.leaderboardHandler.Reset();
   h.mainMenuManager.reset();
-  f.gameTaskManager.reset();
-  f.gameTaskScenarioManager.reset();
+  story.gameTaskManager.reset();
+  story.gameTaskScenarioManager.reset();
   f.leaderboardManager.reset();
   f.leaderboardController.reset();
   online::OnlineServices::Storage().gameRecoveryManager.reset();
@@ -116,6 +115,7 @@ void MainMenuContainer::ResetForTests() {
   }
   lower.gameRecoveryManager.reset();
   gone.reset();
+  home::StoryServices::Storage() = {};
   FoundationServices::Storage().heartView.Reset();
   home::HomeServices::Fields& h = home::HomeServices::Storage();
   h.mainMenuScrollObserver.reset();
@@ -133,10 +133,12 @@ engine::Ref<home::MainMenuView>& MainMenuContainer::MainMenuView() {
   return home::HomeServices::Storage().mainMenuView;
 }
 engine::Ref<home::TaskPlayer>& MainMenuContainer::TaskPlayer() {
-  return Statics().taskPlayer;
+  Statics();
+  return home::StoryServices::Storage().taskPlayer;
 }
 engine::Ref<home::GameTaskScenarioPlayer>& MainMenuContainer::GameTaskScenarioPlayer() {
-  return Statics().gameTaskScenarioPlayer;
+  Statics();
+  return home::StoryServices::Storage().gameTaskScenarioPlayer;
 }
 engine::Ref<home::PlayerHomeDataUpdater>& MainMenuContainer::PlayerHomeDataUpdater() {
   Statics();
@@ -166,10 +168,12 @@ std::shared_ptr<home::MainMenuManager>& MainMenuContainer::MainMenuManager() {
   return home::HomeServices::Storage().mainMenuManager;
 }
 std::shared_ptr<home::GameTaskManager>& MainMenuContainer::GameTaskManager() {
-  return Statics().gameTaskManager;
+  Statics();
+  return home::StoryServices::Storage().gameTaskManager;
 }
 std::shared_ptr<home::GameTaskScenarioManager>& MainMenuContainer::GameTaskScenarioManager() {
-  return Statics().gameTaskScenarioManager;
+  Statics();
+  return home::StoryServices::Storage().gameTaskScenarioManager;
 }
 std::shared_ptr<live_ops::LeaderboardManager>& MainMenuContainer::LeaderboardManager() {
   return Statics().leaderboardManager;

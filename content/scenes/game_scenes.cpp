@@ -6,6 +6,7 @@
 #include "content/effects/effect_templates.h"
 #include "content/hearts/heart_view_template.h"
 #include "content/home/main_menu_templates.h"
+#include "content/home/story_templates.h"
 #include "content/live_ops/test_event_templates.h"
 #include "content/loading/loading_screen_template.h"
 #include "content/popups/popup_templates.h"
@@ -42,6 +43,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterHeartViewTemplate(world.assets());
   RegisterMainMenuTemplates(world.assets());
   RegisterTestEventTemplates(world.assets());
+  RegisterStoryTemplates(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

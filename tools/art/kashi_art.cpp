@@ -607,6 +607,8 @@ bool MilestoneTick(const std::string& dir) {
 
 }  // namespace
 
+#include "story_art.inc"
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kashi-art OUT_DIR\n");
@@ -617,7 +619,8 @@ int main(int argc, char** argv) {
   const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir) &&
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
                   Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
-                  Hearts(dir) && MilestoneTick(dir) && RewardBack(dir);
+                  Hearts(dir) && MilestoneTick(dir) && RewardBack(dir) &&
+                  Story(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
