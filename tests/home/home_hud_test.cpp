@@ -319,6 +319,41 @@ TEST_F(HomeHudTest, TheLuckyPlantGroupIsHiddenBelowItsStartLevel) {
   }
 }
 
+// Every picture the HUD, its flying icons, the milestone popup and its rows name is there, and the
+// shipped track is one the game can play.
+TEST_F(HomeHudTest, TheHudAndTheMilestonesFindEveryPictureAndTheShippedTrackPlays) {
+  engine::Assets shipped;
+  auto track = shipped.Load<LuckyPlantConfig>(LuckyPlantConfig::Key);
+  EXPECT_TRUE(track->IsPlayable());
+  EXPECT_GE(track->steps.size(), 5u);
+  for (size_t i = 1; i < track->steps.size(); ++i) EXPECT_GT(track->steps[i].cost, track->steps[i - 1].cost);
+
+  engine::LogCapture log;
+  h.world().prefs().SetInt("PlayerScore", 12);
+  Data().SetPlayerCoin(100);
+  Pending(20, 3, 4);
+  OpenMenu();
+  PlayBack();
+  Hud()->OpenLuckyPopUp();
+  ASSERT_TRUE(RunUntil([this] {
+    auto* popup = Active<home::LuckyPlantPopUpManager>();
+    return popup && popup->isSetUp();
+  }));
+  h.RunFor(3);  // every row's rewards shown
+  EXPECT_FALSE(log.Contains("no sprite asset"));
+  EXPECT_FALSE(log.Contains("No picture"));
+  EXPECT_FALSE(log.Contains("exception in spawned task")) << "a reward cell without its picture";
+}
+
+TEST_F(HomeHudTest, TheCoinBarLeadsToTheShop) {
+  OpenMenu();
+  h.RunFor(0.5);
+  engine::testkit::Tap(h, *Hud()->coinButton.Get());
+  h.RunFor(1);
+  EXPECT_EQ(Manager()->GetCurrentMenuType(), MenuType::Shop);
+  EXPECT_FALSE(Hud()->profileButton->gameObject().activeSelf()) << "no profile editor to open yet";
+}
+
 // The cycle: a fresh player starts one, a return after it ended empties the track once and starts a
 // whole new one, and the running timer ends it again.
 class LuckyCycleTest : public HomeHudTest {
