@@ -21,6 +21,7 @@
 #include "live_ops/bots/bot_manager.h"
 #include "live_ops/bots/bot_profile_generator.h"
 #include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/win_streak/win_streak_main_logic.h"
 #include "online/ab_test/ab_test_manager.h"
 #include "online/ads/adivery_manager.h"
 #include "online/kpi/data_send_system_manager.h"
@@ -36,7 +37,6 @@ struct MainContainer::Fields {
   std::shared_ptr<online::DataSendSystemManager> dataSendSystemManager;
   std::shared_ptr<live_ops::BotManager> botManager;
   std::shared_ptr<live_ops::BotProfileGenerator> botProfileGenerator;
-  std::shared_ptr<live_ops::WinStreakMainLogic> winStreakMainLogic;
   LevelGeneratorTable levelGenerators;
 };
 
@@ -74,7 +74,7 @@ void DropAll(Fields& f) {
   f.levelGenerators.clear();
   o.analyticsWrapper.reset();
   o.adiveryManager.reset();
-  f.winStreakMainLogic.reset();
+  live_ops::WinStreakMainLogic::Slot().reset();
   s.notificationHandler.reset();
   c.endGameNotifier.reset();
   f.botProfileGenerator.reset();
@@ -279,7 +279,8 @@ std::shared_ptr<foundation::NotificationHandler>& MainContainer::NotificationHan
   return FoundationServices::Storage().notificationHandler;
 }
 std::shared_ptr<live_ops::WinStreakMainLogic>& MainContainer::WinStreakMainLogic() {
-  return Touch().winStreakMainLogic;
+  Touch();
+  return live_ops::WinStreakMainLogic::Slot();
 }
 std::shared_ptr<online::AdiveryManager>& MainContainer::AdiveryManager() {
   Touch();

@@ -8,6 +8,7 @@
 #include "content/home/main_menu_templates.h"
 #include "content/home/story_templates.h"
 #include "content/live_ops/test_event_templates.h"
+#include "content/live_ops/win_streak_templates.h"
 #include "content/loading/loading_screen_template.h"
 #include "content/popups/popup_templates.h"
 #include "content/rewards/reward_templates.h"
@@ -44,6 +45,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterMainMenuTemplates(world.assets());
   RegisterTestEventTemplates(world.assets());
   RegisterStoryTemplates(world.assets());
+  RegisterWinStreakTemplates(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

@@ -1,6 +1,7 @@
 #include "live_ops/events/live_ops_class_registry.h"
 
 #include "live_ops/events/test_liveops_config.h"
+#include "live_ops/win_streak/win_streak_event_config.h"
 #include "online/remote_config/remote_config_class_registry.h"
 #include "platform/engine/class_registry.h"
 
@@ -9,6 +10,9 @@ namespace live_ops {
 void LiveOpsClassRegistry::RegisterGameClasses() {
   engine::ClassRegistry::Register<IEventConfigLoader, TestConfigLoader>(TestConfigLoader::kClassName);
   online::RemoteConfigClassRegistry::RegisterConfig<TestLiveopsConfig>(TestLiveopsConfig::kClassName);
+  engine::ClassRegistry::Register<IEventConfigLoader, WinStreakConfigLoader>(
+      WinStreakConfigLoader::kClassName);
+  online::RemoteConfigClassRegistry::RegisterConfig<WinStreakEventConfig>(WinStreakEventConfig::kClassName);
 }
 
 }  // namespace live_ops
