@@ -16,8 +16,12 @@ Component::~Component() {
   if (auto* w = World::TryCurrent()) w->Unregister(this);
 }
 
-RectTransform& Component::transform() const { return _gameObject->transform(); }
-const std::string& Component::name() const { return _gameObject->name; }
+RectTransform& Component::transform() const {
+  return _gameObject->transform();
+}
+const std::string& Component::name() const {
+  return _gameObject->name;
+}
 
 void Component::SetEnabled(bool value) {
   if (_enabled == value) return;
@@ -29,7 +33,9 @@ void Component::SetEnabled(bool value) {
     World::Current().Deactivate(this);
 }
 
-bool Component::isActiveAndEnabled() const { return _enabled && _gameObject->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return _enabled && _gameObject->activeInHierarchy();
+}
 
 // ---------------------------------------------------------------- GameObject
 
@@ -118,9 +124,39 @@ RectTransform* RectTransform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+namespace {
+// A transform's ancestors from the root down to itself. Sizes and placements depend on the parent's,
+// so reading them in this order computes each once: asking each parent again (as the one-level rules
+// read) costs the square of the depth, and the draw walk asks for every graphic every frame.
+struct TransformChain {
+  static constexpr int kMax = 64;
+  const RectTransform* links[kMax];
+  int count = 0;
+  // False when deeper than kMax; callers then fall back to the one-level rules.
+  bool Fill(const RectTransform* t) {
+    for (; t; t = t->parent()) {
+      if (count == kMax) return false;
+      links[count++] = t;
+    }
+    std::reverse(links, links + count);
+    return true;
+  }
+};
+Vec2 SizeIn(const RectTransform& t, Vec2 parentSize) {
+  return Vec2::Scale(t.anchorMax - t.anchorMin, parentSize) + t.sizeDelta;
+}
+}  // namespace
+
 Rect RectTransform::rect() const {
-  Vec2 parentSize = parent() ? parent()->rect().size() : Vec2{0, 0};
-  Vec2 size = Vec2::Scale(anchorMax - anchorMin, parentSize) + sizeDelta;
+  TransformChain chain;
+  Vec2 size;
+  if (chain.Fill(this)) {
+    Vec2 parentSize{0, 0};
+    for (int i = 0; i < chain.count; ++i) parentSize = SizeIn(*chain.links[i], parentSize);
+    size = parentSize;
+  } else {
+    size = SizeIn(*this, parent()->rect().size());
+  }
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
@@ -138,16 +174,43 @@ Vec2 RectTransform::AnchorReference() const {
   return {Lerp(amin.x, amax.x, pivot.x), Lerp(amin.y, amax.y, pivot.y)};
 }
 
-Vec2 RectTransform::localPosition() const { return AnchorReference() + anchoredPosition; }
-void RectTransform::SetLocalPosition(Vec2 p) { anchoredPosition = p - AnchorReference(); }
-
-Affine RectTransform::LocalToWorld() const {
-  Affine local = Affine::TRS(localPosition(), localRotation, {localScale.x, localScale.y});
-  RectTransform* p = parent();
-  return p ? p->LocalToWorld() * local : local;
+Vec2 RectTransform::localPosition() const {
+  return AnchorReference() + anchoredPosition;
+}
+void RectTransform::SetLocalPosition(Vec2 p) {
+  anchoredPosition = p - AnchorReference();
 }
 
-Vec2 RectTransform::position() const { return LocalToWorld().Apply({0, 0}); }
+Affine RectTransform::LocalToWorld() const {
+  TransformChain chain;
+  if (!chain.Fill(this)) {
+    Affine local = Affine::TRS(localPosition(), localRotation, {localScale.x, localScale.y});
+    return parent()->LocalToWorld() * local;
+  }
+  // The root's anchor reference is the origin; below it, the anchor box inside the parent's rect.
+  Affine world;
+  Vec2 parentSize{0, 0};
+  for (int i = 0; i < chain.count; ++i) {
+    const RectTransform& t = *chain.links[i];
+    Vec2 reference{0, 0};
+    if (i > 0) {
+      const RectTransform& p = *chain.links[i - 1];
+      Vec2 pmin{-p.pivot.x * parentSize.x, -p.pivot.y * parentSize.y};
+      Vec2 amin = pmin + Vec2::Scale(t.anchorMin, parentSize);
+      Vec2 amax = pmin + Vec2::Scale(t.anchorMax, parentSize);
+      reference = {Lerp(amin.x, amax.x, t.pivot.x), Lerp(amin.y, amax.y, t.pivot.y)};
+    }
+    Affine local =
+        Affine::TRS(reference + t.anchoredPosition, t.localRotation, {t.localScale.x, t.localScale.y});
+    world = i == 0 ? local : world * local;
+    parentSize = SizeIn(t, parentSize);
+  }
+  return world;
+}
+
+Vec2 RectTransform::position() const {
+  return LocalToWorld().Apply({0, 0});
+}
 
 void RectTransform::SetPosition(Vec2 world) {
   RectTransform* p = parent();
@@ -156,7 +219,8 @@ void RectTransform::SetPosition(Vec2 world) {
 
 Vec2 RectTransform::lossyScale() const {
   Vec2 s{localScale.x, localScale.y};
-  for (RectTransform* p = parent(); p; p = p->parent()) s = Vec2::Scale(s, {p->localScale.x, p->localScale.y});
+  for (RectTransform* p = parent(); p; p = p->parent())
+    s = Vec2::Scale(s, {p->localScale.x, p->localScale.y});
   return s;
 }
 
@@ -224,11 +288,14 @@ void RectTransform::SetParent(RectTransform* newParent, bool worldPositionStays)
   if (go.activeInHierarchy() != wasActive) go.PropagateActivation(wasActive);
 }
 
-int RectTransform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+int RectTransform::childCount() const {
+  return static_cast<int>(gameObject().children().size());
+}
 
 RectTransform* RectTransform::GetChild(int index) const {
   auto& ch = gameObject().children();
-  if (index < 0 || index >= static_cast<int>(ch.size())) throw std::out_of_range("GetChild: index out of range");
+  if (index < 0 || index >= static_cast<int>(ch.size()))
+    throw std::out_of_range("GetChild: index out of range");
   return &ch[index]->transform();
 }
 
@@ -254,7 +321,9 @@ void RectTransform::SetSiblingIndex(int index) {
   list.insert(list.begin() + index, std::move(owned));
 }
 
-void RectTransform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList(gameObject()).size()) - 1); }
+void RectTransform::SetAsLastSibling() {
+  SetSiblingIndex(static_cast<int>(SiblingList(gameObject()).size()) - 1);
+}
 
 RectTransform* RectTransform::Find(std::string_view path) const {
   const GameObject* cur = &gameObject();

@@ -1,6 +1,8 @@
 #include "platform/engine/ui/draw_order.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/engine/scene.h"
 #include "platform/engine/ui/canvas.h"
@@ -38,9 +40,48 @@ class Walker {
   // Layers are kept by pointer so that a layer opened deeper in the tree does not move the ones above.
   std::vector<std::unique_ptr<Layer>> layers;
 
+ private:
+  enum : unsigned { kCanvas = 1, kRaycaster = 2, kGroup = 4, kMask = 8, kRectMask = 16, kGraphic = 32 };
+  // What each dynamic type is among the kinds above, found once per type and thread.
+  static unsigned KindsOf(Component& c) {
+    thread_local std::unordered_map<const std::type_info*, unsigned> known;
+    const std::type_info* type = &typeid(c);
+    auto it = known.find(type);
+    if (it != known.end()) return it->second;
+    const unsigned kinds =
+        (dynamic_cast<Canvas*>(&c) ? kCanvas : 0u) | (dynamic_cast<GraphicRaycaster*>(&c) ? kRaycaster : 0u) |
+        (dynamic_cast<CanvasGroup*>(&c) ? kGroup : 0u) | (dynamic_cast<Mask*>(&c) ? kMask : 0u) |
+        (dynamic_cast<RectMask2D*>(&c) ? kRectMask : 0u) | (dynamic_cast<Graphic*>(&c) ? kGraphic : 0u);
+    known.emplace(type, kinds);
+    return kinds;
+  }
+  // Scratch lists of the object being visited; filled and read before its children are visited.
+  std::vector<CanvasGroup*> _groups;
+  std::vector<Graphic*> _graphics;
+
+ public:
   void Visit(GameObject& go, WalkState state) {
     if (!go.activeSelf()) return;
-    if (auto* canvas = go.GetComponent<Canvas>()) {
+    // One pass over the object's components, casting only those whose type is one the walk reads: most
+    // objects hold none, and a cast that fails costs a walk of the type tree with a name compare per step.
+    Canvas* canvas = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
+    Mask* mask = nullptr;
+    RectMask2D* rectMask = nullptr;
+    _groups.clear();
+    _graphics.clear();
+    for (auto& owned : go.components()) {
+      Component* c = owned.get();
+      const unsigned kinds = KindsOf(*c);
+      if (!kinds) continue;
+      if ((kinds & kCanvas) && !canvas) canvas = dynamic_cast<Canvas*>(c);
+      if ((kinds & kRaycaster) && !raycaster) raycaster = dynamic_cast<GraphicRaycaster*>(c);
+      if ((kinds & kMask) && !mask) mask = dynamic_cast<Mask*>(c);
+      if ((kinds & kRectMask) && !rectMask) rectMask = dynamic_cast<RectMask2D*>(c);
+      if (kinds & kGroup) _groups.push_back(dynamic_cast<CanvasGroup*>(c));
+      if (kinds & kGraphic) _graphics.push_back(dynamic_cast<Graphic*>(c));
+    }
+    if (canvas) {
       // A disabled canvas hides everything it holds.
       if (!canvas->enabled()) return;
       if (!state.layer || canvas->overrideSorting) {
@@ -48,10 +89,9 @@ class Walker {
         state.layer = layers.back().get();
         state.clipped = false;  // masks do not reach into a canvas that sorts on its own
       }
-      auto* raycaster = go.GetComponent<GraphicRaycaster>();
       state.raycaster = raycaster && raycaster->enabled();
     }
-    for (auto* group : go.GetComponents<CanvasGroup>()) {
+    for (auto* group : _groups) {
       if (!group->enabled()) continue;
       if (group->ignoreParentGroups) {
         state.alpha = group->alpha;
@@ -61,10 +101,9 @@ class Walker {
         state.blocks = state.blocks && group->blocksRaycasts;
       }
     }
-    auto* mask = go.GetComponent<Mask>();
     bool maskOn = mask && mask->enabled();
     if (state.layer) {
-      for (auto* graphic : go.GetComponents<Graphic>()) {
+      for (auto* graphic : _graphics) {
         if (!graphic->enabled()) continue;
         detail::UiItem item{
             {graphic, state.alpha, state.clipped, state.clipped ? state.clip : Rect{}, state.layer->order},
@@ -73,7 +112,6 @@ class Walker {
         state.layer->items.push_back(item);
       }
     }
-    auto* rectMask = go.GetComponent<RectMask2D>();
     if (maskOn || (rectMask && rectMask->enabled())) {
       Rect own = go.transform().WorldRect();
       state.clip = state.clipped ? Intersect(state.clip, own) : own;
