@@ -21,6 +21,7 @@
 #include "home/lucky_plant/lucky_plant_config.h"
 #include "home/main_menu/main_menu_view.h"
 #include "home/scenario/game_scenario_manager.h"
+#include "home/shop/shop_purchase_handler.h"
 #include "home/services/home_services.h"
 #include "home/tasks/story_services.h"
 #include "live_ops/containers/live_ops_sub_container.h"
@@ -108,6 +109,16 @@ void WireLowerLayers() {
   home::HomeServices::SetLinks(
       {[]() -> home::HomeServices::LevelGeneratorTable& { return MainContainer::LevelGenerators(); },
        [] { return MainContainer::DataSendSystemManager(); }});
+
+  // The purchase events name every live-ops event running now.
+  home::ShopPurchaseHandler::SetActiveLiveOpsEvents([] {
+    std::vector<std::string> trackers;
+    live_ops::LiveOpsSubContainer& liveOps = *MainContainer::LiveOpsSubContainer();
+    liveOps.Init();
+    for (const auto& [type, model] : liveOps.EventModelCollection)
+      if (model && model->hasActivated && model->config) trackers.push_back(model->config->trackerEventId);
+    return trackers;
+  });
 
   core_game::ILevelBlockers::Set(std::make_shared<LiveOpsLevelBlockers>());
   core_game::level_mode_steps::SetPendingGainsStore(&home::PlayerRecentCoreChangedDataStore::Save);

@@ -32,7 +32,6 @@ struct MainMenuContainer::Fields {
   std::shared_ptr<live_ops::LeaderboardController> leaderboardController;
   std::shared_ptr<home::DailyRewardLogic> dailyRewardLogic;
   std::shared_ptr<online::UpdateRewardEvaluator> updateRewardEvaluator;
-  engine::Ref<home::ShopPurchaseHandler> shopPurchaseHandler;
   // Which set of fields this is, so that a world's teardown only empties the set it saw made.
   uint64_t generation = 0;
 };
@@ -109,7 +108,6 @@ void MainMenuContainer::ResetForTests() {
   online::OnlineServices::Fields& lower = online::OnlineServices::Storage();
   lower.phoneAuthenticationContainer.reset();
   if (gone) {
-    gone->shopPurchaseHandler.Reset();
     gone->updateRewardEvaluator.reset();
     gone->dailyRewardLogic.reset();
   }
@@ -118,6 +116,7 @@ void MainMenuContainer::ResetForTests() {
   home::StoryServices::Storage() = {};
   FoundationServices::Storage().heartView.Reset();
   home::HomeServices::Fields& h = home::HomeServices::Storage();
+  h.shopPurchaseHandler.Reset();
   h.mainMenuScrollObserver.reset();
   h.mainMenuManager.reset();
   h.mainMenuView.Reset();
@@ -192,7 +191,8 @@ std::shared_ptr<online::UpdateRewardEvaluator>& MainMenuContainer::UpdateRewardE
   return Statics().updateRewardEvaluator;
 }
 engine::Ref<home::ShopPurchaseHandler>& MainMenuContainer::ShopPurchaseHandler() {
-  return Statics().shopPurchaseHandler;
+  Statics();
+  return home::HomeServices::Storage().shopPurchaseHandler;
 }
 std::shared_ptr<home::MainMenuScrollObserver>& MainMenuContainer::MainMenuScrollObserver() {
   return home::HomeServices::Storage().mainMenuScrollObserver;

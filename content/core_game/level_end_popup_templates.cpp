@@ -1,6 +1,7 @@
 #include "content/core_game/level_end_popup_templates.h"
 
 #include "content/popups/popup_templates.h"
+#include "content/home/shop_templates.h"
 #include "content/ui/ui_kit.h"
 #include "core_game/popups/level_exit_popup.h"
 #include "core_game/popups/lose_popup.h"
@@ -130,10 +131,9 @@ void BuildShopPopup(GameObject& root) {
   popup->rectTransform = &panel->transform();
   popup->enterAnimationKey = kJellyEnter;
   popup->exitAnimationKey = kJellyExit;
-  AddText(Child("Title", panel, {0, 500}, {700, 120}), "فروشگاه", 72, kTitleColor, "bold");
-  AddText(Child("Message", panel, {0, 100}, {760, 300}), "به‌زودی", 52, kBodyColor);
+  AddText(Child("Title", panel, {0, 500}, {500, 120}), "فروشگاه", 72, kTitleColor, "bold");
+  BuildShopGoods(panel, size.x, 400, -560);
   popup->closeButtons.emplace_back(CloseCross(panel, size));
-  popup->closeButtons.emplace_back(AddButton("OkButton", panel, {0, -480}, {380, 150}, "باشه").button);
 }
 
 void BuildLevelExitPopup(GameObject& root) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/home/home_hud_templates.h"
+#include "content/home/shop_templates.h"
 #include "content/live_ops/test_event_templates.h"
 #include "content/popups/popup_templates.h"
 #include "content/ui/ui_kit.h"
@@ -205,7 +206,7 @@ void RegisterMainMenuTemplates(Assets& assets) {
                           [](GameObject& r) { BuildTitledPage(r, "جدول امتیازها"); });
   assets.RegisterTemplate("MainMenu-SettingPage", BuildSettingPage);
   assets.RegisterTemplate("MainMenu-DecorationPage", [](GameObject& r) { BuildTitledPage(r, "دکوراسیون"); });
-  assets.RegisterTemplate("MainMenu-ShopPage", [](GameObject& r) { BuildTitledPage(r, "فروشگاه"); });
+  RegisterShopTemplates(assets);
   struct Tab {
     const char* key;
     MenuType type;

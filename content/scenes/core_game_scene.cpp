@@ -5,6 +5,7 @@
 #include "content/core_game/core_game_hud.h"
 #include "content/core_game/powerup_buttons.h"
 #include "content/ui/ui_kit.h"
+#include "home/payment/payment_wrapper.h"
 #include "core_game/end_game/core_game_return_handler.h"
 #include "app/composition/core_game_container.h"
 #include "foundation/startup/camera_handler.h"
@@ -19,6 +20,8 @@ void BuildCoreGameScene(Scene&) {
   // Created first: the scene's other components read or fill its fields when they are created.
   auto* container = GameObject::Create("CoreGameContainer")->AddComponent<foundation::CoreGameContainer>();
   GameObject::Create("Main Camera")->AddComponent<foundation::CameraHandler>();
+  // The store's side of the in-level shop popup.
+  GameObject::Create("PaymentWrapper")->AddComponent<payment::PaymentWrapper>();
 
   GameObject* canvas = GameObject::Create("CoreGameCanvas");
   ui::MakeScreenCanvas(*canvas, 0);

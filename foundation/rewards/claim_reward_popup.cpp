@@ -108,6 +108,7 @@ engine::Task<> ClaimRewardPopup::ClaimRewardAsync(std::vector<ClaimRewardModel> 
     std::vector<ClaimRewardModel> granted = rewards;
     PrefManager::Transaction claim;
     for (auto& reward : granted) SaveReward(reward, context);
+    _granted = true;
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("ClaimReward: nothing granted: ") + e.what());
     co_return;

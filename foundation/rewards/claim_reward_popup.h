@@ -36,6 +36,8 @@ class ClaimRewardPopup : public BasePopupController {
   void ResizeGridLayoutGroup();
   // Returns at once: the grant is done by then, the showing goes on with the popup.
   void ClaimReward(std::vector<ClaimRewardModel> rewards, RewardContext context);
+  // ClaimReward wrote its rewards (a caller that must know, as a purchase does, asks right after it).
+  bool Granted() const { return _granted; }
   void SetTitle(const std::string& text);
   engine::Task<> PlayPartyEffect();
   void SaveReward(ClaimRewardModel& reward, RewardContext context);
@@ -54,6 +56,7 @@ class ClaimRewardPopup : public BasePopupController {
   std::string _baseReward;
   std::shared_ptr<const RewardPopupAssetKeyRepo> _keyRepo;
   bool _isInitialized = false;
+  bool _granted = false;
 };
 
 }  // namespace foundation

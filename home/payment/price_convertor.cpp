@@ -113,4 +113,18 @@ std::optional<std::string> PriceConvertor::ReadBackPrice(const std::string& pric
   return std::string(text, out);
 }
 
+std::string PriceConvertor::LabelText(const std::string& price) {
+  if (!ReadBackPrice(price)) return price;
+  std::string out;
+  for (char c : ReverseStringWithCommas(price)) {
+    if (c == ',')
+      out += "\u066C";
+    else if (c >= '0' && c <= '9')
+      out += {static_cast<char>(0xDB), static_cast<char>(0xB0 + (c - '0'))};  // U+06F0 + digit
+    else
+      out += c;
+  }
+  return out + " تومان";
+}
+
 }  // namespace payment

@@ -24,6 +24,10 @@ class PriceConvertor {
   // The amount of a price in display form or a plain number ("000,25" and "25000" both give 25000),
   // written as a plain number; none when it is not a number.
   static std::optional<std::string> ReadBackPrice(const std::string& price);
+  // What a label shows for a price in display form: this engine's text is laid out right to left
+  // itself, so the groups go back to reading order, in Persian digits with the Persian separator and
+  // the currency word ("000,25" shows "۲۵٬۰۰۰ تومان"). A text that is no price is shown as it is.
+  static std::string LabelText(const std::string& price);
 };
 
 }  // namespace payment

@@ -2,6 +2,7 @@
 
 #include "home/payment/payment_container.h"
 #include "home/payment/payment_wrapper.h"
+#include "home/payment/price_convertor.h"
 #include "platform/engine/log.h"
 
 namespace payment {
@@ -14,7 +15,7 @@ void PurchaseButton::Awake() {
 
 void PurchaseButton::UpdatePrice(const std::string& price) {
   engine::Debug::Log("UpdatePrice called");
-  if (engine::Text* text = priceText.Get()) text->text = price;
+  if (engine::Text* text = priceText.Get()) text->text = PriceConvertor::LabelText(price);
 }
 
 void PurchaseButton::PurchaseProduct() {

@@ -40,6 +40,10 @@ std::shared_ptr<home::MainMenuScrollObserver>& HomeServices::MainMenuScrollObser
   return Storage().mainMenuScrollObserver;
 }
 
+engine::Ref<home::ShopPurchaseHandler>& HomeServices::ShopPurchaseHandler() {
+  return Storage().shopPurchaseHandler;
+}
+
 HomeServices::LevelGeneratorTable& HomeServices::LevelGenerators() {
   if (!TheLinks().levelGenerators) throw std::logic_error("HomeServices: the level modes are not linked");
   return TheLinks().levelGenerators();

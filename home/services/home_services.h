@@ -20,6 +20,7 @@ class MainMenuManager;
 class MainMenuScrollObserver;
 class MainMenuView;
 class PlayerHomeDataUpdater;
+class ShopPurchaseHandler;
 
 // The home screen's scene objects and services that this layer reads: the same fields MainMenuContainer
 // hands out, kept here so that the home screen needs nothing above it. Registered by the main menu;
@@ -33,6 +34,7 @@ class HomeServices {
     engine::Ref<home::MainMenuView> mainMenuView;
     std::shared_ptr<home::MainMenuManager> mainMenuManager;
     std::shared_ptr<home::MainMenuScrollObserver> mainMenuScrollObserver;
+    engine::Ref<home::ShopPurchaseHandler> shopPurchaseHandler;
   };
   using LevelGeneratorTable = std::map<std::type_index, std::shared_ptr<core_game::ILevelGenerator>>;
   // What the play entries reach of the app-wide services, filled by the composition root.
@@ -47,6 +49,7 @@ class HomeServices {
   static engine::Ref<home::MainMenuView>& MainMenuView();
   static std::shared_ptr<home::MainMenuManager>& MainMenuManager();
   static std::shared_ptr<home::MainMenuScrollObserver>& MainMenuScrollObserver();
+  static engine::Ref<home::ShopPurchaseHandler>& ShopPurchaseHandler();
   // MainContainer.LevelGenerators: the one instance of each level mode, kept across restarts.
   static LevelGeneratorTable& LevelGenerators();
   // Null until the composition root links it.

@@ -21,6 +21,7 @@ engine::Task<PurchaseValidationResultModel> NakamaShopManager::ValidatePurchase(
     auto result =
         foundation::JsonSerializationUtility::Deserialize<PurchaseValidationResultModel>(answer.payload);
     if (!result) throw std::runtime_error("empty answer");
+    result->Answered = true;
     co_return *result;
   } catch (const std::exception& e) {
     // The request carries the purchase token, so only the failure's own text is logged.

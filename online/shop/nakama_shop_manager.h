@@ -12,7 +12,8 @@ class NakamaShopManager {
   explicit NakamaShopManager(NakamaManager& gateway) : _gateway(gateway) {}
 
   // A failure to reach a client or session fails the task; every failure of the call itself reads as
-  // an invalid purchase, so a server fault never grants on its own.
+  // an invalid purchase that the server did not answer (Answered false), so a server fault never
+  // grants on its own and the caller can tell it from the server's refusal.
   engine::Task<PurchaseValidationResultModel> ValidatePurchase(PurchaseValidationRequestModel request);
 
  private:

@@ -17,6 +17,8 @@ struct PurchaseValidationResultModel {
   bool Result = false;
   // The server's reason; the game never acts on it.
   std::string Description;
+  // The server answered (so a false Result is its refusal); false when the call failed. Not sent.
+  bool Answered = false;
 };
 KASHI_JSON_RECORD(PurchaseValidationResultModel, Result, Description)
 

@@ -117,7 +117,7 @@ TEST_F(PaymentTest, TheStoresPricesReachTheButtonsRegisteredBeforeTheWrapperStar
   ASSERT_EQ(store.detailQueries.size(), 1u);
   EXPECT_EQ(store.detailQueries[0], std::vector<std::string>{"coins_1k"});
   EXPECT_EQ(early->product.price, "000,25");
-  EXPECT_EQ(early->priceText->text, "000,25");
+  EXPECT_EQ(early->priceText->text, "۲۵٬۰۰۰ تومان") << "this engine lays the label out right to left itself";
 
   // A button made afterwards is not asked for: it keeps its designer price, and a purchase through it
   // reports that amount.
@@ -135,7 +135,7 @@ TEST_F(PaymentTest, AStorePriceThatIsNotANumberSkipsOnlyItsOwnRecord) {
   engine::LogCapture log;
   StartWrapper();
   EXPECT_EQ(bundle->priceText->text, "500");
-  EXPECT_EQ(coins->priceText->text, "000,25");
+  EXPECT_EQ(coins->priceText->text, "۲۵٬۰۰۰ تومان");
   EXPECT_TRUE(log.Contains("Invalid price format."));
 }
 

@@ -36,6 +36,7 @@ class ServerProceduresTest : public updatetest::UpdateServerTest {
 TEST_F(ServerProceduresTest, ValidPurchase) {
   auto valid = Validate("coins_500");
   EXPECT_TRUE(valid.Result);
+  EXPECT_TRUE(valid.Answered);
   EXPECT_EQ(valid.Description, "valid");
   EXPECT_EQ(ErrorLines(), 0);
   ExpectNoLineHolds(kPurchaseToken);
@@ -44,6 +45,7 @@ TEST_F(ServerProceduresTest, ValidPurchase) {
 TEST_F(ServerProceduresTest, RefusedPurchase) {
   auto refused = Validate("coins_refused");
   EXPECT_FALSE(refused.Result);
+  EXPECT_TRUE(refused.Answered) << "the caller must tell a refusal from a failed call";
   EXPECT_EQ(refused.Description, "invalid");
   EXPECT_EQ(ErrorLines(), 0) << "a refusal is an answer, not a failure";
 }
@@ -67,6 +69,7 @@ TEST_F(ServerProceduresTest, ValidationFailuresReadAsInvalid) {
     _server->AddFault(c.fault);
     auto result = Validate("coins_500");
     EXPECT_FALSE(result.Result);
+    EXPECT_FALSE(result.Answered);
     EXPECT_EQ(result.Description, "");
     EXPECT_EQ(ErrorLines(), 1);
     ASSERT_FALSE(_log.Lines().empty());
