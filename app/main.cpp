@@ -21,6 +21,7 @@
 #include "foundation/popups/popup_manager.h"
 #include "foundation/rewards/claim_reward_popup.h"
 #include "foundation/utils/screen_metrics.h"
+#include "home/payment/myket_payment.h"
 #include "online/nakama/nakama_config.h"
 #include "online/update/update_reward_evaluator.h"
 #include "platform/engine/log.h"
@@ -29,6 +30,7 @@
 #include "platform/render/game_runner.h"
 #include "platform/render/launch_options.h"
 #include "platform/services/analytics/desktop_analytics.h"
+#include "platform/services/billing/desktop_store_billing.h"
 #include "platform/services/device/device_id.h"
 #include "platform/services/notifications/desktop_notification_service.h"
 #include "platform/services/remote_config/desktop_remote_config.h"
@@ -110,6 +112,11 @@ int main(int argc, char** argv) {
     if (!id) id = platform::NewDeviceId();
     return *id;
   });
+  // The store: a local catalogue, a purchase dialog in the window, and the paid purchases it has not
+  // been told to consume kept beside the player's data. A store build sets its market key here.
+  platform::DesktopStoreBilling store(std::filesystem::path(options->dataDir) / "store_purchases.json");
+  platform::StoreBilling::SetShared(&store);
+  if (const char* key = std::getenv("KASHI_MARKET_KEY")) payment::MyketPayment::SetMarketKeyOverride(key);
   // A build newer than the one this device last settled pays its reward through the claim popup.
   InstallUpdateRewardClaimer();
   // Store links open in the desktop's browser.
@@ -159,6 +166,7 @@ int main(int argc, char** argv) {
   });
   platform::AudioDevice::SetShared(nullptr);
   platform::NotificationService::SetShared(nullptr);
+  platform::StoreBilling::SetShared(nullptr);
   platform::UrlOpener::SetShared(nullptr);
   foundation::DeviceIdentifier::SetSource(nullptr);
   online::UpdateRewardEvaluator::SetRewardClaimer(nullptr);

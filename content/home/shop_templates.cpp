@@ -6,6 +6,7 @@
 #include "content/ui/ui_kit.h"
 #include "foundation/utils/localization_utils.h"
 #include "home/counters/in_shop_player_data_updater.h"
+#include "home/payment/payment_wrapper.h"
 #include "home/payment/price_convertor.h"
 #include "home/payment/purchase_button.h"
 #include "home/shop/daily_free_coin_handler.h"
@@ -121,10 +122,10 @@ void Heading(GameObject* list, const std::string& text) {
 void CoinPackCard(GameObject* row, const Product& product, Vec2 offset, Vec2 size) {
   GameObject* card = Child("Card-" + product.id, row, offset, size);
   AddImage(card, "ui/panel");
-  AddImage(Child("Coins", card, {0, size.y / 2 - 110}, {140, 140}), "rewards/coin", Color::White(),
+  AddImage(Child("Coins", card, {0, size.y / 2 - 80}, {120, 120}), "rewards/coin", Color::White(),
            ImageType::Simple)
       ->preserveAspect = true;
-  AddText(Child("Amount", card, {0, -10}, {size.x - 20, 70}), PersianCount(product.payouts[0].quantity), 52,
+  AddText(Child("Amount", card, {0, -5}, {size.x - 20, 70}), PersianCount(product.payouts[0].quantity), 52,
           kTitleColor, "bold");
   AddPurchaseButton(card, product, {0, -size.y / 2 + 75}, {size.x - 40, 110});
 }
@@ -154,9 +155,9 @@ void BuildFreeCoins(GameObject* list) {
   Image* coinImage = AddImage(coin, "rewards/coin", Color::White(), ImageType::Simple);
   coinImage->preserveAspect = true;
   handler->claimImage = coinImage;
-  AddText(Child("Title", row, {150, 30}, {300, 60}), "سکه‌ی رایگان روزانه", 40, kTitleColor,
-          "bold");
-  AddText(Child("Amount", row, {150, -35}, {300, 60}), PersianCount(100) + " سکه", 36, kBodyColor);
+  AddText(Child("Title", row, {100, 30}, {480, 60}), "سکه‌ی رایگان", 40, kTitleColor, "bold");
+  AddText(Child("Amount", row, {100, -35}, {480, 60}), "هر روز " + PersianCount(100) + " سکه", 36,
+          kBodyColor);
   LabelledButton claim = AddButton("ClaimButton", row, {-270, 0}, {330, 120}, "دریافت");
   handler->claimButton = claim.button;
   handler->timerText = claim.label;
@@ -176,6 +177,9 @@ void BuildShopPage(GameObject& root) {
   title->transform().anchorMin = title->transform().anchorMax = {0.5f, 1};
   title->transform().anchoredPosition = {0, -140};
   AddText(title, "فروشگاه", 72, kTitleColor, "bold");
+  // The store's side of the page: it starts once the page's purchase buttons exist, so it asks the
+  // store for all their prices.
+  GameObject::Create("PaymentWrapper", &root)->AddComponent<payment::PaymentWrapper>();
   BuildShopGoods(&root, 1080, 845 - 230, -845);
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/composition/main_menu_container.h"
 #include "content/ui/ui_kit.h"
-#include "home/payment/payment_wrapper.h"
 #include "foundation/effects/visual_effect_player.h"
 #include "foundation/hearts/heart_view.h"
 #include "foundation/startup/camera_handler.h"
@@ -44,8 +43,6 @@ void BuildMainMenuScene(Scene&) {
   // After the container, whose recovery manager it starts.
   GameObject::Create("GameRecoveryController")->AddComponent<online::GameRecoveryController>();
   GameObject::Create("Main Camera")->AddComponent<foundation::CameraHandler>();
-  // The store's side of the shop, before the pages whose purchase handler finds it when it starts.
-  GameObject::Create("PaymentWrapper")->AddComponent<payment::PaymentWrapper>();
 
   GameObject* canvas = GameObject::Create("MainMenuCanvas");
   ui::MakeScreenCanvas(*canvas, 0);

@@ -11,7 +11,11 @@
 #include "foundation/clock/server_time_source.h"
 #include "foundation/popups/text_popup.h"
 #include "foundation/rewards/claim_reward_popup.h"
+#include "foundation/clock/time_manager.h"
+#include "foundation/clock/time_tracking_controller.h"
 #include "foundation/timers/timer_manager.h"
+#include "foundation/utils/localization_utils.h"
+#include "home/counters/in_shop_player_data_updater.h"
 #include "home/payment/payment_container.h"
 #include "home/payment/payment_wrapper.h"
 #include "home/payment/purchase_button.h"
@@ -25,6 +29,7 @@
 #include "online/analytics/game_analytics_service.h"
 #include "online/analytics/metrix_analytics_service.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/testing/input_injection.h"
 #include "platform/services/billing/fake_store_billing.h"
 #include "tests/home/main_menu_fixture.h"
@@ -344,6 +349,71 @@ TEST_F(ShopTest, AStoreFailureTellsThePlayerAndChangesNothing) {
   EXPECT_NE(ActiveText().find("خرید شما از فروشگاه با شکست مواجه شد!"), std::string::npos);
   EXPECT_TRUE(PendingPurchases::Load().empty());
   EXPECT_EQ(Count("Purchase_Failed_coin_pack_1"), 3);
+}
+
+engine::Task<bool> Reachable(float) {
+  co_return true;
+}
+engine::Task<std::optional<foundation::ServerTimeResponse>> ServerTime(int64_t ticks) {
+  co_return foundation::ServerTimeResponse{ticks};
+}
+
+TEST_F(ShopTest, FreeCoinsFollowTheServersDayNotItsTimer) {
+  // 2026-12-27 23:59:58.5 UTC on the server, the coins of that day claimed already.
+  constexpr int64_t kServerNow = 639340127985000000;
+  foundation::ServerTimeSource::Set({Reachable, [] { return ServerTime(kServerNow); }});
+  foundation::PrefManager::SaveLong("FreeCoin_", 20261227);
+  // The clock driver of the boot scene, which moves both clocks on by whole seconds.
+  engine::DontDestroyOnLoad(engine::GameObject::Create("Clock"));
+  h.Find("Clock")->AddComponent<foundation::TimeTrackingController>();
+  OpenShop();
+  auto* freeCoins = FindInScene<home::DailyFreeCoinHandler>();
+  if (!freeCoins) {
+    // Hidden while the game server (here refusing) is unreachable; it still keeps the day.
+    engine::Scene* scene = h.world().scenes().GetActiveScene();
+    for (const auto& root : scene->rootObjects())
+      if ((freeCoins = root->GetComponentInChildren<home::DailyFreeCoinHandler>(true))) break;
+  }
+  ASSERT_NE(freeCoins, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return freeCoins->claimImage->color.r < 0.6f; })) << "the claimed look";
+  EXPECT_FALSE(Tab(MenuType::Shop)->notifCanvasGroup->alpha > 0.5f);
+  const int coins = Data().PlayerCoin();
+
+  // 23:59:59.5: the timer has run out and the button looks ready, but it is still the claimed day.
+  h.RunFor(1.0);
+  ASSERT_TRUE(StepUntil([&] { return freeCoins->timerText->text == "دریافت"; }))
+      << freeCoins->timerText->text << " timer=" << MainContainer::TimerManager()->HasOnlineTimer("DailyCoin")
+      << " online=" << MainContainer::TimeManager()->onlineInitialized();
+  freeCoins->claimButton->onClick.Invoke();
+  h.RunFor(0.5);
+  EXPECT_EQ(Data().PlayerCoin(), coins);
+  // 00:00:00.5 the next day.
+  h.RunFor(1.0);
+  freeCoins->claimButton->onClick.Invoke();
+  freeCoins->claimButton->onClick.Invoke();  // a double tap claims once
+  h.RunFor(0.5);
+  EXPECT_EQ(Data().PlayerCoin(), coins + 100);
+  EXPECT_EQ(foundation::PrefManager::LoadLong("FreeCoin_", 0), 20261228);
+  EXPECT_LT(freeCoins->claimImage->color.r, 0.6f) << "claimed again";
+}
+
+TEST_F(ShopTest, TwoShopCoinRewardsInOnePopupBothCreditAndTheFirstFliesCoins) {
+  OpenShop();
+  home::InShopPlayerDataUpdater* counter = MainMenuContainer::InShopPlayerDataUpdater().Get();
+  ASSERT_NE(counter, nullptr);
+  const int coins = Data().PlayerCoin();
+  auto* popup = MainContainer::PopupManager()->ShowPopup<foundation::ClaimRewardPopup>("ClaimReward");
+  popup->ClaimReward({{foundation::RewardType::coin, 20, {}}, {foundation::RewardType::coin, 3, {}}},
+                     foundation::RewardContext::Shop);
+  EXPECT_EQ(Data().PlayerCoin(), coins + 23) << "credited by the claim";
+  EXPECT_TRUE(counter->busy());
+  h.RunFor(1.1);
+  const size_t flying = counter->coinIcon.Get()->gameObject().children().size();
+  EXPECT_EQ(flying, 5u) << "20 coins fly in as five";
+  h.RunFor(2);
+  EXPECT_FALSE(counter->busy());
+  EXPECT_EQ(counter->coinText->text,
+            foundation::LocalizationUtils::ToPersianNumbers(std::to_string(coins + 23)));
 }
 
 }  // namespace
