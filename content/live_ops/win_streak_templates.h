@@ -6,7 +6,7 @@ class Assets;
 
 namespace content {
 
-// The win streak's popups and button: "WinStreakRewardPopup".
+// The win streak's button and popups: "WinStreakButton", "WinStreakPopup", "WinStreakRewardPopup".
 void RegisterWinStreakTemplates(engine::Assets& assets);
 
 }  // namespace content

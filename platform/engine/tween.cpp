@@ -779,6 +779,25 @@ Tween DOLocalMove(RectTransform* target, Vec2 endValue, float duration) {
       target, [](RectTransform& t) { return t.localPosition(); },
       [](RectTransform& t, Vec2 v) { t.SetLocalPosition(v); }, endValue, duration);
 }
+// The start is read when the tween starts, so a jump inside a sequence leaves from where the target
+// stands then. Each jump is a parabola of height `jumpPower` above the straight way.
+Tween DOLocalJump(RectTransform* target, Vec2 endValue, float jumpPower, int numJumps, float duration) {
+  auto from = std::make_shared<Vec2>();
+  const float jumps = static_cast<float>(std::max(1, numJumps));
+  return Bound<float>(
+      target,
+      [from](RectTransform& t) {
+        *from = t.localPosition();
+        return 0.f;
+      },
+      [from, endValue, jumpPower, jumps](RectTransform& t, float k) {
+        const float phase = k >= 1.f ? 0.f : k * jumps - std::floor(k * jumps);
+        const float lift = jumpPower * 4.f * phase * (1.f - phase);
+        const Vec2 along = Vec2::Lerp(*from, endValue, k);
+        t.SetLocalPosition({along.x, along.y + lift});
+      },
+      1.f, duration);
+}
 Tween DOLocalMoveX(RectTransform* target, float endValue, float duration) {
   return Bound<float>(
       target, [](RectTransform& t) { return t.localPosition().x; },

@@ -155,6 +155,8 @@ Tween DOMoveX(RectTransform* target, float endValue, float duration);
 Tween DOMoveY(RectTransform* target, float endValue, float duration);
 // Position of the pivot in the parent's space.
 Tween DOLocalMove(RectTransform* target, Vec2 endValue, float duration);
+// To `endValue` in the parent's space in `numJumps` hops of height `jumpPower`.
+Tween DOLocalJump(RectTransform* target, Vec2 endValue, float jumpPower, int numJumps, float duration);
 Tween DOLocalMoveX(RectTransform* target, float endValue, float duration);
 Tween DOLocalMoveY(RectTransform* target, float endValue, float duration);
 Tween DOAnchorPos(RectTransform* target, Vec2 endValue, float duration);

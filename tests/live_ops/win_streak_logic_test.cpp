@@ -127,6 +127,13 @@ TEST_F(WinStreakLogicTest, TheLoaderRegistryEntryLoadsTheShippedConfiguration) {
     }
     EXPECT_LT(data.MaxUserChurnRates, 100);
   }
+  for (const std::string& key : {config->buttonKey, config->mainPopupKey, config->loseBlockPopupKey,
+                                 std::string("WinStreakRewardPopup")})
+    EXPECT_TRUE(h.world().assets().HasTemplate(key)) << key;
+  EXPECT_TRUE(config->hasLoseBlockPopup);
+  for (const auto* list : {&config->avatarSprites, &config->avatarFrameSprites})
+    for (const std::string& key : *list) EXPECT_NO_THROW(h.world().assets().Load<engine::Sprite>(key)) << key;
+  EXPECT_NO_THROW(h.world().assets().Load<engine::Sprite>(config->levelExitIconKey));
   // Only types the reward popup credits.
   for (const ClaimRewardModel& reward : config->WinReward())
     EXPECT_TRUE(live_ops::WinStreakRewardPopup::CanSaveReward(reward.Type)) << static_cast<int>(reward.Type);

@@ -437,7 +437,16 @@ bool AvatarFrames(const std::string& dir) {
   const FrameStyle frames[] = {{"Frame-01", 0xC89B6D, 0x7A5230, 0, 0},
                                {"Frame-02", 0xE8EEF2, 0x8A99A6, 0, 0},
                                {"Frame-03", 0xFFE37C, 0xC08A1E, 0xE74C3C, 8},
-                               {"Frame-04", 0xD6A8FF, 0x6A33B8, 0x7FE7FF, 12}};
+                               {"Frame-04", 0xD6A8FF, 0x6A33B8, 0x7FE7FF, 12},
+                               // The simulated players' frames in races.
+                               {"BotFrame-01", 0x9AD0F5, 0x2F6FA8, 0, 0},
+                               {"BotFrame-02", 0xA8E6A1, 0x2E8B57, 0, 0},
+                               {"BotFrame-03", 0xFFB3B3, 0xB03A3A, 0, 0},
+                               {"BotFrame-04", 0xFFD59E, 0xC46A1B, 0xFFFFFF, 6},
+                               {"BotFrame-05", 0xC9C9C9, 0x5E5E5E, 0, 0},
+                               {"BotFrame-06", 0xB5F0EA, 0x1E8C82, 0xFFE37C, 6},
+                               {"BotFrame-07", 0xF7C1E3, 0xA63A82, 0, 0},
+                               {"BotFrame-08", 0xE3D1A1, 0x8A6D2E, 0x4FC3F7, 10}};
   for (const FrameStyle& f : frames) {
     Canvas c(160, 160);
     for (int py = 0; py < 160; ++py)
@@ -619,8 +628,7 @@ int main(int argc, char** argv) {
   const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir) &&
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
                   Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
-                  Hearts(dir) && MilestoneTick(dir) && RewardBack(dir) &&
-                  Story(dir);
+                  Hearts(dir) && MilestoneTick(dir) && RewardBack(dir) && Story(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

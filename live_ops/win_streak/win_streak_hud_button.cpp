@@ -1,0 +1,53 @@
+#include "live_ops/win_streak/win_streak_hud_button.h"
+
+#include "foundation/popups/popup_manager.h"
+#include "foundation/services/foundation_services.h"
+#include "foundation/timers/persian_digital_timer_view.h"
+#include "live_ops/win_streak/win_streak_main_logic.h"
+#include "live_ops/win_streak/win_streak_popup.h"
+#include "online/analytics/analytics_wrapper.h"
+#include "online/analytics/fire_base_analytics_service.h"
+#include "online/analytics/game_analytics_service.h"
+#include "online/services/online_services.h"
+#include "platform/engine/ui/button.h"
+
+namespace live_ops {
+
+void WinStreakHudButton::Awake() {
+  if (!WinStreakMainLogic::Slot()) WinStreakMainLogic::Slot() = std::make_shared<WinStreakMainLogic>();
+}
+
+void WinStreakHudButton::Start() {
+  _winStreakEventConfig = WinStreakPopup::ActiveConfig();
+  if (!_winStreakEventConfig) return;
+  if (auto* b = button.Get())
+    b->onClick.AddListener([this] {
+      if (_opened.Get()) return;
+      auto* popup = foundation::FoundationServices::PopupManager()->ShowPopup<WinStreakPopup>(
+          _winStreakEventConfig->mainPopupKey);
+      if (!popup) return;
+      popup->ResolveDependencies(false, true);
+      _opened = popup;
+      if (std::shared_ptr<online::AnalyticsWrapper> analytics = online::OnlineServices::AnalyticsWrapper()) {
+        analytics->SendEvent<online::GameAnalyticsService>("EVE_WinStreak_Button_Tap");
+        analytics->SendEvent<online::FireBaseAnalyticsService>("EVE_WinStreak_Button_Tap");
+      }
+    });
+  TryToOpenWinStreakPopup();
+  if (auto* timer = timerView.Get()) timer->UpdateTimer(_winStreakEventConfig->eventId);
+}
+
+// Popups other features queued (a reward, a result) stay in the queue and follow this one, so that
+// nothing they carry is lost.
+void WinStreakHudButton::TryToOpenWinStreakPopup() {
+  std::shared_ptr<WinStreakMainLogic> logic = WinStreakMainLogic::Slot();
+  if (!logic || !logic->ShouldUpdateState() || !_winStreakEventConfig) return;
+  logic->SetShouldUpdateState(false);
+  auto* popup = foundation::FoundationServices::PopupManager()->ShowPopupByForce<WinStreakPopup>(
+      _winStreakEventConfig->mainPopupKey);
+  if (!popup) return;
+  popup->ResolveDependencies(true, logic->keepWinStreak());
+  _opened = popup;
+}
+
+}  // namespace live_ops
