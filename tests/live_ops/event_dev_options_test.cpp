@@ -28,7 +28,7 @@ class EventDevOptionsTest : public LiveOpsFixture {
 TEST_F(EventDevOptionsTest, StartNowRunsTheTestEventWithItsStartPopupAndButtonAndEndNowEndsIt) {
   auto* bars = MakeBars();
   Run(Activator().CheckForEventsActivation());
-  ASSERT_EQ(DeveloperOptions::LoadedEventIds(), (std::vector<std::string>{"TestLiveops"}));
+  ASSERT_EQ(DeveloperOptions::LoadedEventIds(), (std::vector<std::string>{"TestLiveops", "WinStreak"}));
   EXPECT_EQ(TestEvent(), nullptr) << "its condition never holds by itself";
 
   PrefManager::SaveLong(TokenGeneration::GenerateEndToken("TestLiveops"), kMidnight);

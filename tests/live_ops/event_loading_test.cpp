@@ -105,7 +105,7 @@ TEST_F(EventLoadingTest, TheConfigurationReadsItsJsonFormAndChecksItsPerDayFlag)
 
 TEST_F(EventLoadingTest, TheGamesRegistryLoadsTheTestEventFromItsBuiltInAsset) {
   const auto repo = h.world().assets().Load<live_ops::EventActivatorRepo>("EventActivatorRepo");
-  ASSERT_EQ(repo->EventConfigLoaderCollection.size(), 1u);
+  ASSERT_EQ(repo->EventConfigLoaderCollection.size(), 2u) << "the test event and the win streak";
   auto loader = foundation::NativeLangConversions::ConvertStringToType<live_ops::IEventConfigLoader>(
       repo->EventConfigLoaderCollection[0].EventConfigLoader);
   ASSERT_TRUE(loader);
