@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr int kScreenHeight = 1920;
 // Screen points from the top left of the 1080 × 1920 frame.
 constexpr const char* kDevButton = "85 45";
-constexpr const char* kStartEvent = "845 150";  // the panel's Start, by its title
+constexpr const char* kStartEvent = "845 150";    // the panel's Start, by its title
 constexpr const char* kPopupButton = "540 1210";  // the event popups' one button
 constexpr const char* kPlayButton = "540 1160";
 constexpr const char* kWinReturnButton = "540 1230";
@@ -130,6 +130,36 @@ TEST_F(LiveOpsAppTest, TheTestEventStartedFromThePanelBlocksLevelOnesStartAndWin
   const int64_t day = foundation::TimeUtils::GetStartOfDayEpoch(std::stoll(start));
   EXPECT_EQ(prefs.GetInt("TestLiveops_Start_Popup_Id" + std::to_string(day), 0), 1)
       << "the start popup was closed";
+}
+
+}  // namespace
+
+namespace {
+
+// The win streak from the panel (the second loaded event): a run started from its button, level 1
+// won, and the popup meeting the player by itself with the racers one step on.
+TEST_F(LiveOpsAppTest, TheWinStreakStartedFromThePanelCountsLevelOnesWinAsAStepOfTheRun) {
+  constexpr const char* kNextEvent = "660 150";        // the panel's event name: the next event
+  constexpr const char* kStreakButton = "960 510";     // the first button of the right bar
+  constexpr const char* kStreakStart = "540 1440";     // the start section's start
+  constexpr const char* kStreakContinue = "540 1560";  // matchmaking's continue
+  constexpr const char* kStreakClose = "110 280";      // the popup's close cross
+  constexpr int kPlay = 900;
+  int afterTaps = 0;
+  const std::string tiles = WinningTaps(kPlay + 280, &afterTaps);
+  const std::string script = At(kDevFrame, kDevButton) + At(kDevFrame + 5, kNextEvent) +
+                             At(kDevFrame + 10, kStartEvent) + At(450, kStreakButton) +
+                             At(520, kStreakStart) + At(720, kStreakContinue) + At(800, kStreakClose) +
+                             At(kPlay, kPlayButton) + tiles + At(afterTaps + 180, kWinReturnButton);
+  ASSERT_EQ(RunDev(script, afterTaps + 620, Shot("win_streak_after_level.png").string()), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
+  EXPECT_FALSE(prefs.GetString("WinStreak_Inner_Start_Token", "").empty()) << "the run started";
+  EXPECT_EQ(prefs.GetInt("WinStreak_Sequence_Win_Count_Token", 0), 1)
+      << "level 1's win is the run's first step";
+  const int remaining = prefs.GetInt("WinStreak_Remaining_Users_Count_Token", 100);
+  EXPECT_LT(remaining, 100) << "the popup opened by itself and played the step";
+  EXPECT_GT(remaining, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "live_ops/win_streak/win_streak_token_generator.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
+#include "platform/render/offscreen_renderer.h"
 #include "tests/live_ops/live_ops_fixture.h"
 
 namespace live_ops_test {
@@ -74,6 +75,14 @@ class WinStreakPopupTest : public LiveOpsFixture {
     return {p.x, p.y};
   }
   void StartRunToday() { WinStreakRun::SaveInnerStart(); }
+  // With KASHI_SHOT_DIR set, the screen as the player sees it, for looking at by eye.
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("KASHI_SHOT_DIR");
+    if (!dir) return;
+    platform::OffscreenRenderer renderer(540, 960);
+    renderer.Render(h.world());
+    renderer.WritePng(std::string(dir) + "/" + name + ".png");
+  }
 
   std::shared_ptr<WinStreakEventConfig> config;
   live_ops::EventButtonActivationView* bars = nullptr;
@@ -92,6 +101,7 @@ TEST_F(WinStreakPopupTest, AfterAWonLevelThePopupOpensOnceOverTheQueueAndThePopu
   h.RunFor(6);
   EXPECT_LT(WinStreakRun::RemainingUsers(), 100);
   EXPECT_TRUE(Popup()->MainSection()->closeButton->interactable) << "a failed figure has landed";
+  Shot("win_streak_main");
   const engine::Vec2 delta = StepPoint(1, true) - StepPoint(1, false);
   const engine::Vec2 p = PlayerAt();
   EXPECT_NEAR(p.x, StepPoint(0, true).x + 20 + delta.x, 0.5f);
@@ -139,6 +149,8 @@ TEST_F(WinStreakPopupTest, AFinishedLevelWithoutARunOfTodayOpensTheStartSectionA
   auto* match = Popup()->matchMakingPopup.Get();
   EXPECT_TRUE(Shown(match));
   EXPECT_FALSE(match->continueButton->gameObject().activeSelf());
+  h.RunFor(0.8);
+  Shot("win_streak_matchmaking");
   h.RunFor(4);
   using foundation::LocalizationUtils;
   EXPECT_EQ(match->userCounter->text, LocalizationUtils::ToPersianNumbers("100/100"));

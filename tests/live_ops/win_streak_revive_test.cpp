@@ -8,6 +8,7 @@
 #include "live_ops/win_streak/win_streak_lose_block_popup.h"
 #include "live_ops/win_streak/win_streak_run.h"
 #include "platform/engine/ui/button.h"
+#include "platform/render/offscreen_renderer.h"
 #include "tests/live_ops/live_ops_fixture.h"
 
 namespace live_ops_test {
@@ -74,6 +75,12 @@ TEST_F(WinStreakReviveTest, WithoutVideoRevivesTheCoinButtonIsCentred) {
   live_ops::WinStreakRun::SaveInnerStart();
   for (int revives : {0, 2}) {
     WinStreakLoseBlockPopup* popup = Open(revives);
+    h.RunFor(1);
+    if (const char* dir = std::getenv("KASHI_SHOT_DIR"); dir && revives) {
+      platform::OffscreenRenderer renderer(540, 960);
+      renderer.Render(h.world());
+      renderer.WritePng(std::string(dir) + "/win_streak_revive.png");
+    }
     EXPECT_EQ(popup->adButton->gameObject().activeSelf(), revives > 0);
     EXPECT_EQ(popup->purchaseButton->transform().localPosition().x, revives > 0 ? -200.f : 0.f);
     if (revives) {
