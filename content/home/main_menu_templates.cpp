@@ -4,6 +4,7 @@
 
 #include "content/home/home_hud_templates.h"
 #include "content/home/shop_templates.h"
+#include "content/home/story_templates.h"
 #include "content/live_ops/test_event_templates.h"
 #include "content/popups/popup_templates.h"
 #include "content/ui/ui_kit.h"
@@ -205,7 +206,7 @@ void RegisterMainMenuTemplates(Assets& assets) {
   assets.RegisterTemplate("MainMenu-LeaderboardPage",
                           [](GameObject& r) { BuildTitledPage(r, "جدول امتیازها"); });
   assets.RegisterTemplate("MainMenu-SettingPage", BuildSettingPage);
-  assets.RegisterTemplate("MainMenu-DecorationPage", [](GameObject& r) { BuildTitledPage(r, "دکوراسیون"); });
+  assets.RegisterTemplate("MainMenu-DecorationPage", BuildDecorationPage);
   RegisterShopTemplates(assets);
   struct Tab {
     const char* key;

@@ -5,9 +5,15 @@
 #include "home/scenario/game_scenario_controller.h"
 #include "home/scenario/game_scenario_manager.h"
 #include "home/scenario/game_scenario_player.h"
+#include "home/tasks/game_task_scenario_player.h"
+#include "home/tasks/task_item_handler.h"
+#include "home/tasks/task_player.h"
+#include "home/tasks/task_scenario_button_handler.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/layout_element.h"
+#include "platform/engine/ui/raw_image.h"
 
 namespace content {
 namespace {
@@ -70,10 +76,70 @@ void BuildScenarioPlayer(GameObject& root) {
   controller->finishButton = finish.button;
 }
 
+void BuildTaskItem(GameObject& root) {
+  auto* item = root.AddComponent<home::TaskItemHandler>();
+  auto* image = root.AddComponent<RawImage>();
+  image->raycastTarget = false;
+  item->SetRawImage(image);
+  item->SetCanvasGroup(root.AddComponent<CanvasGroup>());
+  item->SetRectTransform(&root.transform());
+}
+
+// A round plate with the task's icon, its star cost below, and a glow behind while it can be paid.
+void BuildTaskScenarioButton(GameObject& root) {
+  root.transform().sizeDelta = {190, 230};
+  auto* group = root.AddComponent<CanvasGroup>();
+  group->alpha = 0;
+  GameObject* main = Child("Main", &root, {0, 0}, {190, 230});
+  GameObject* glow = Child("Effect", main, {0, 20}, {230, 230});
+  AddImage(glow, "TaskGlow", Color::White(), ImageType::Simple);
+  glow->SetActive(false);
+  GameObject* plate = Child("Plate", main, {0, 20}, {170, 170});
+  Image* plateImage = AddImage(plate, "TaskButtonPlate", Color::White(), ImageType::Simple);
+  plateImage->raycastTarget = true;
+  auto* button = plate->AddComponent<Button>();
+  button->targetGraphic = plateImage;
+  Image* icon = AddImage(Child("Icon", plate, {0, 4}, {120, 120}), "", Color::White(), ImageType::Simple);
+  GameObject* cost = Child("Cost", main, {0, -88}, {150, 64});
+  AddImage(cost, "ui/button");
+  AddImage(Child("Star", cost, {38, 2}, {50, 50}), "tiles/Star", Color::White(), ImageType::Simple);
+  Text* costText = AddText(Child("CostText", cost, {-22, 4}, {70, 56}), "", 40, Color::White(), "bold");
+
+  auto* handler = root.AddComponent<home::TaskScenarioButtonHandler>();
+  handler->rectTransform = &root.transform();
+  handler->icon = icon;
+  handler->costText = costText;
+  handler->button = button;
+  handler->canvasGroup = group;
+  handler->mainButtonObjectRectTransform = &main->transform();
+  handler->effect = glow;
+}
+
 }  // namespace
+
+void BuildDecorationPage(GameObject& root) {
+  auto* layout = root.AddComponent<LayoutElement>();
+  layout->preferredWidth = 1080;
+  layout->flexibleHeight = 1;
+  root.transform().sizeDelta = {1080, 1690};
+  GameObject* room = Fill("Room", &root);
+  auto* background = room->AddComponent<RawImage>();
+  background->raycastTarget = false;
+  // Clear until the room's picture arrives.
+  background->color = {1, 1, 1, 0};
+  GameObject* items = Fill("Items", &root);
+  GameObject* buttons = Fill("TaskButtons", &root);
+  auto* player = root.AddComponent<home::GameTaskScenarioPlayer>();
+  player->roomBackground = background;
+  player->taskScenarioButtons = &buttons->transform();
+  auto* tasks = root.AddComponent<home::TaskPlayer>();
+  tasks->taskScenarioCanvas = &items->transform();
+}
 
 void RegisterStoryTemplates(Assets& assets) {
   assets.RegisterTemplate(home::GameScenarioManager::PopupKey, BuildScenarioPlayer);
+  assets.RegisterTemplate(home::TaskPlayer::ItemTemplateKey, BuildTaskItem);
+  assets.RegisterTemplate(home::GameTaskScenarioPlayer::ButtonTemplateKey, BuildTaskScenarioButton);
 }
 
 }  // namespace content

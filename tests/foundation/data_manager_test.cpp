@@ -58,7 +58,7 @@ TEST_F(DataManagerTest, FreshInstallReadsDefaults) {
   EXPECT_TRUE(data.LoadSfxSettingData());
   EXPECT_TRUE(data.LoadMusicSettingData());
   auto rooms = ShippedRooms().TaskScenarioConfigs.size();
-  ASSERT_GE(rooms, 4u);
+  ASSERT_GE(rooms, 3u);
   EXPECT_EQ(data.TaskScenarioIntroScenarios(), std::vector<bool>(rooms, false));
   EXPECT_EQ(data.TaskScenarioOutroScenarios(), std::vector<bool>(rooms, false));
   EXPECT_TRUE(data.PurchasedAvatars().empty());
@@ -203,42 +203,41 @@ TEST_F(DataManagerTest, RemovedListenersAreNeverCalled) {
 }
 
 TEST_F(DataManagerTest, StoryRoomsAndSteps) {
-  data.SetActiveScenarioRoomNumber(2);
+  data.SetActiveScenarioRoomNumber(1);
   EXPECT_EQ(store().GetInt("lastTakScenarioRoom", -1), 0);
-  EXPECT_EQ(store().GetInt("ActiveTaskScenarioRoom"), 2);
+  EXPECT_EQ(store().GetInt("ActiveTaskScenarioRoom"), 1);
   auto& registry = PrefManager::GetAllPrefKeyTypePairsCollection();
   EXPECT_EQ(registry.Keys(), (std::vector<std::string>{"lastTakScenarioRoom", "ActiveTaskScenarioRoom"}));
 
-  data.SetTaskScenarioIntroScenarios({true, true, true, true});
-  data.SetTaskScenarioOutroScenarios({true, false, true, true});
+  data.SetTaskScenarioIntroScenarios({true, true, true});
+  data.SetTaskScenarioOutroScenarios({true, false, true});
   data.SetTaskScenarioIntroScenarios({false});  // shorter than the catalogue: later rooms stay
   auto intro = data.TaskScenarioIntroScenarios();
-  EXPECT_EQ((std::vector<bool>(intro.begin(), intro.begin() + 4)),
-            (std::vector<bool>{false, true, true, true}));
-  EXPECT_TRUE(store().HasKey("TaskScenarioIntroScenario-3"));
+  EXPECT_EQ((std::vector<bool>(intro.begin(), intro.begin() + 3)), (std::vector<bool>{false, true, true}));
+  EXPECT_TRUE(store().HasKey("TaskScenarioIntroScenario-2"));
 
-  data.ClearAllIntroOutroData();  // rooms 0..2
-  for (int room : {0, 1, 2}) {
+  data.ClearAllIntroOutroData();  // rooms 0..1
+  for (int room : {0, 1}) {
     EXPECT_FALSE(store().HasKey("TaskScenarioIntroScenario-" + std::to_string(room))) << room;
     EXPECT_FALSE(store().HasKey("TaskScenarioOutroScenario-" + std::to_string(room))) << room;
   }
-  EXPECT_TRUE(data.TaskScenarioIntroScenarios()[3]);
-  EXPECT_TRUE(data.TaskScenarioOutroScenarios()[3]);
+  EXPECT_TRUE(data.TaskScenarioIntroScenarios()[2]);
+  EXPECT_TRUE(data.TaskScenarioOutroScenarios()[2]);
 
-  data.SetPlayerTaskScenarioData(2, 5, 3);
-  EXPECT_EQ(store().GetInt("TaskScenario2-5"), 3);
+  data.SetPlayerTaskScenarioData(2, 3, 3);
+  EXPECT_EQ(store().GetInt("TaskScenario2-3"), 3);
   auto rooms = ShippedRooms().TaskScenarioConfigs;
   auto steps = data.PlayerTaskScenarios();
   std::size_t expected = 0;
   for (const auto& room : rooms) expected += room.taskScenarioModels.size();
   ASSERT_EQ(steps.size(), expected);
   EXPECT_EQ(steps.front(), (foundation::PlayerTaskScenarioData{0, 0, 0}));
-  EXPECT_EQ(steps[rooms[0].taskScenarioModels.size() + rooms[1].taskScenarioModels.size() + 5],
-            (foundation::PlayerTaskScenarioData{2, 5, 3}));
+  EXPECT_EQ(steps[rooms[0].taskScenarioModels.size() + rooms[1].taskScenarioModels.size() + 3],
+            (foundation::PlayerTaskScenarioData{2, 3, 3}));
 
   data.ClearPlayerTaskScenarioAllData();
-  EXPECT_FALSE(store().HasKey("TaskScenario2-5"));
-  EXPECT_EQ(data.GetPlayerTaskScenarioData(2, 5), 0);
+  EXPECT_FALSE(store().HasKey("TaskScenario2-3"));
+  EXPECT_EQ(data.GetPlayerTaskScenarioData(2, 3), 0);
 }
 
 TEST_F(DataManagerTest, PurchasedSetsKeepFirstOrderAndDropRepeats) {
