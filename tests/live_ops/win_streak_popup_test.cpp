@@ -192,5 +192,24 @@ TEST_F(WinStreakPopupTest, WinningTheLastStepsLevelShowsTheSharedReward) {
   EXPECT_EQ(Alive("WinStreakPopup"), 0);
 }
 
+TEST_F(WinStreakPopupTest, ClosingTheStartSectionIsCountedAndAPopupOfAnEndedEventClosesItself) {
+  HudButton()->onClick.Invoke();
+  h.Frames(3);
+  ASSERT_TRUE(Popup());
+  EXPECT_TRUE(Shown(Popup()->winStreakStartPopup.Get()));
+  engine::Button* close = Popup()->winStreakStartPopup->closeButtons[0].Get();
+  close->onClick.Invoke();
+  close->onClick.Invoke();  // a second tap while it closes
+  h.Frames(30);
+  EXPECT_EQ(Alive("WinStreakPopup"), 0);
+  EXPECT_EQ(gameAnalytics->Count("EVE_WinStreak_Panel_Close"), 1);
+  EXPECT_EQ(firebase->Count("EVE_WinStreak_Panel_Close"), 1);
+
+  MainContainer::PopupManager()->ShowPopup(config->mainPopupKey);
+  Activator().EndEvent(*config);
+  h.Frames(30);
+  EXPECT_EQ(Alive("WinStreakPopup"), 0) << "no longer active: it closed itself";
+}
+
 }  // namespace
 }  // namespace live_ops_test
