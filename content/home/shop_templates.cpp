@@ -115,8 +115,10 @@ GameObject* Row(GameObject* list, const std::string& name, float height) {
   return row;
 }
 
-void Heading(GameObject* list, const std::string& text) {
-  AddText(Fill("Text", Row(list, "Heading", 64)), text, 44, kTitleColor, "bold");
+GameObject* Heading(GameObject* list, const std::string& text) {
+  GameObject* row = Row(list, "Heading", 64);
+  AddText(Fill("Text", row), text, 44, kTitleColor, "bold");
+  return row;
 }
 
 void CoinPackCard(GameObject* row, const Product& product, Vec2 offset, Vec2 size) {
@@ -224,7 +226,11 @@ void BuildShopGoods(GameObject* panel, float width, float top, float bottom) {
     auto* offersHandler = offers->AddComponent<home::DailyOfferHandler>();
     offersHandler->dailyOfferPanel = &offers->transform();
   }
-  Heading(list, "بسته‌های سکه");
+  GameObject* coinHeading = Heading(list, "بسته‌های سکه");
+  // The second coin label, which follows every change at once, at the heading's left.
+  Text* balance =
+      AddText(Child("Balance", coinHeading, {-width / 2 + 190, 0}, {300, 60}), "", 34, kBodyColor, "bold");
+  coinHeading->AddComponent<home::ShopMenuUiHandler>()->coin = balance;
   const float inner = width - 60;
   GameObject* coins = Row(list, "CoinPacks", 360);
   const float coinWidth = inner / 3 - 20;
