@@ -221,7 +221,6 @@ void BuildShopGoods(GameObject* panel, float width, float top, float bottom) {
 
   const bool page = width >= 1080;
   if (page) {
-    BuildFreeCoins(list);
     GameObject* offers = Row(list, "DailyOffers", 230);
     auto* offersHandler = offers->AddComponent<home::DailyOfferHandler>();
     offersHandler->dailyOfferPanel = &offers->transform();
@@ -240,6 +239,8 @@ void BuildShopGoods(GameObject* panel, float width, float top, float bottom) {
   const char* titles[] = {"بسته‌ی کمکی", "بسته‌ی کمکی بزرگ"};
   for (int i = 0; i < 2; ++i)
     BundleCard(bundles, kBundles[i], titles[i], {inner / 4 * (i == 0 ? 1 : -1), 0}, {inner / 2 - 20, 350});
+  // Last, so that the goods above stay where they are when it shows once the server answers.
+  if (page) BuildFreeCoins(list);
 }
 
 void RegisterShopTemplates(Assets& assets) {

@@ -29,11 +29,10 @@ std::string ReadText(const fs::path& path) {
 }
 
 // Screen points from the top left of the 1080 × 1920 frame.
-constexpr const char* kShopTab = "450 tap 982 1805\n";
-// The first coin pack's price button: lower when the server is there, since the free coins show then.
-constexpr const char* kCoinPackOnline = "530 tap 880 1051\n";
-constexpr const char* kCoinPackOffline = "530 tap 880 851\n";
-constexpr const char* kPay = "570 tap 749 1259\n";  // the store dialog's pay button
+// Well after the menu is up; the runs go on long enough for the server's answers by the machine's clock.
+constexpr const char* kShopTab = "600 tap 982 1805\n";
+constexpr const char* kCoinPack = "680 tap 880 851\n";  // the first coin pack's price button
+constexpr const char* kPay = "740 tap 749 1259\n";      // the store dialog's pay button
 
 class ShopAppTest : public ::testing::Test {
  protected:
@@ -82,7 +81,7 @@ class ShopAppTest : public ::testing::Test {
 };
 
 TEST_F(ShopAppTest, ACoinPackBoughtInTheStoresDialogIsValidatedAndCountsIntoTheCounter) {
-  ASSERT_EQ(Run(1200, std::string(kShopTab) + kCoinPackOnline + kPay, true), 0) << Err();
+  ASSERT_EQ(Run(2400, std::string(kShopTab) + kCoinPack + kPay, true), 0) << Err();
   const std::string log = ReadText(dir / "data/kashi.log");
   EXPECT_NE(log.find("*Purchase Success*"), std::string::npos) << log;
   EXPECT_EQ(Validations(), 1);
@@ -93,18 +92,18 @@ TEST_F(ShopAppTest, ACoinPackBoughtInTheStoresDialogIsValidatedAndCountsIntoTheC
 }
 
 TEST_F(ShopAppTest, APurchaseWithoutTheServerWaitsAndTheNextStartWithItGrantsItOnce) {
-  ASSERT_EQ(Run(760, std::string(kShopTab) + kCoinPackOffline + kPay, false), 0) << Err();
+  ASSERT_EQ(Run(1000, std::string(kShopTab) + kCoinPack + kPay, false), 0) << Err();
   EXPECT_EQ(Pref("PlayerCoin"), "1000");
   EXPECT_EQ(StoreHolds(), 1u) << "paid and kept by the store, not consumed";
   const json pending = json::parse(Pref("PendingPurchases"))["pending"];
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_FALSE(pending[0]["granted"].get<bool>());
 
-  ASSERT_EQ(Run(600, "", true), 0) << Err();
+  ASSERT_EQ(Run(1800, "", true), 0) << Err();
   EXPECT_EQ(Pref("PlayerCoin"), "2000");
   EXPECT_EQ(StoreHolds(), 0u);
   EXPECT_EQ(Validations(), 1);
-  ASSERT_EQ(Run(600, "", true), 0) << Err();
+  ASSERT_EQ(Run(900, "", true), 0) << Err();
   EXPECT_EQ(Pref("PlayerCoin"), "2000") << "granted once";
   EXPECT_EQ(Validations(), 1);
 }
