@@ -4,7 +4,7 @@
     scripts/check_layers.py [ROOT]
 
 The order below is the one the README's folder table gives: a folder may include from its own layer
-and from the layers listed before it. tests/ and bench/ may reach any layer and are not checked.
+and from the layers listed before it. tests/, bench/ and fuzz/ may reach any layer and are not checked.
 """
 import re
 import sys

@@ -2,6 +2,7 @@
 # Installs what the build needs (Debian and npm packages) and builds the game.
 # Idempotent: packages already present are not touched, and the build is incremental.
 #   scripts/setup.sh [--sanitize]   builds into build/ (or build-asan/ with sanitizers)
+#   scripts/setup.sh --packages     installs the packages only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,7 +11,8 @@ debs=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libpng-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core librsvg2-bin sox xvfb xauth ca-certificates)
+  fonts-noto-core librsvg2-bin sox xvfb xauth ca-certificates
+  clang libclang-rt-14-dev)
 missing=()
 for p in "${debs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -29,6 +31,7 @@ if [ -f package.json ] && { [ ! -d node_modules ] || [ package.json -nt node_mod
   npm install --no-audit --no-fund --ignore-scripts --loglevel=error
   touch node_modules
 fi
+[ "${1:-}" = "--packages" ] && exit 0
 
 build=build; flags=()
 if [ "${1:-}" = "--sanitize" ]; then
