@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/json_number.h"
+
 // Helpers shared by the records' JSON forms. The forms are templates over the JSON type so that the
 // same code reads and writes both nlohmann::json and nlohmann::ordered_json (which keeps the records'
 // field order when a file is written). Members absent from a text keep the record's defaults.
@@ -19,7 +21,7 @@ void RequireObject(const J& j, const char* record) {
 template <class J, class T>
 void Read(const J& j, const char* name, T& field) {
   auto it = j.find(name);
-  if (it != j.end()) it->get_to(field);
+  if (it != j.end()) engine::GetNumberChecked(*it, name, field);
 }
 
 // The shortest decimal form of a float (12.66 rather than 12.659999847412109).

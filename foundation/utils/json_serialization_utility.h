@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/utils/ordered_dictionary.h"
+#include "platform/engine/json_number.h"
 
 namespace foundation {
 
@@ -76,7 +77,7 @@ class JsonSerializationUtility {
   template <class Json, class T>
   static void ReadMember(const Json& json, const char* name, T& field) {
     auto it = json.find(name);
-    if (it != json.end() && !it->is_null()) it->get_to(field);
+    if (it != json.end() && !it->is_null()) engine::GetNumberChecked(*it, name, field);
   }
 
  private:

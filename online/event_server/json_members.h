@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/engine/json_number.h"
+
 namespace online::event_server {
 
 // Reads one member of a configuration record: absent or null leaves the field as it is. The library
@@ -10,7 +12,7 @@ template <class T>
 void ReadMember(const nlohmann::json& json, const char* name, T& field) {
   if (!json.is_object()) throw std::invalid_argument("a JSON object was expected");
   auto it = json.find(name);
-  if (it != json.end() && !it->is_null()) it->get_to(field);
+  if (it != json.end() && !it->is_null()) engine::GetNumberChecked(*it, name, field);
 }
 
 }  // namespace online::event_server

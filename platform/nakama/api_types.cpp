@@ -1,7 +1,10 @@
 #include "platform/nakama/api_types.h"
 
 #include <charconv>
+#include <limits>
 #include <stdexcept>
+
+#include "platform/engine/json_number.h"
 
 namespace platform::nakama {
 
@@ -37,10 +40,10 @@ void Read(const json& object, const char* name, bool& out) {
 void Read(const json& object, const char* name, int64_t& out) {
   const json* value = Member(object, name);
   if (!value) return;
-  if (value->is_number_integer()) {
-    out = value->get<int64_t>();
-  } else if (value->is_number_float()) {
-    out = static_cast<int64_t>(value->get<double>());
+  if (value->is_number()) {
+    if (!engine::FitsInteger<int64_t>(*value))
+      throw std::invalid_argument(std::string("member ") + name + " is out of range");
+    out = value->is_number_float() ? static_cast<int64_t>(value->get<double>()) : value->get<int64_t>();
   } else if (value->is_string()) {
     const std::string& text = value->get_ref<const std::string&>();
     int64_t parsed = 0;
@@ -54,6 +57,8 @@ void Read(const json& object, const char* name, int64_t& out) {
 void Read(const json& object, const char* name, int& out) {
   int64_t wide = out;
   Read(object, name, wide);
+  if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+    throw std::invalid_argument(std::string("member ") + name + " is out of range");
   out = static_cast<int>(wide);
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/engine/json_number.h"
 #include "platform/nakama/nakama_error.h"
 
 namespace platform::nakama {
@@ -27,7 +28,7 @@ std::optional<Claims> ReadClaims(const std::string& jwt) {
   if (!json.is_object()) return std::nullopt;
   Claims claims;
   auto exp = json.find("exp");
-  if (exp == json.end() || !exp->is_number()) return std::nullopt;
+  if (exp == json.end() || !exp->is_number() || !engine::FitsInteger<int64_t>(*exp)) return std::nullopt;
   claims.exp = exp->is_number_float() ? static_cast<int64_t>(exp->get<double>()) : exp->get<int64_t>();
   if (auto uid = json.find("uid"); uid != json.end() && uid->is_string())
     claims.uid = uid->get<std::string>();

@@ -141,6 +141,31 @@ TEST(GameConfigJson, AbsentMembersKeepTheirDefaults) {
   EXPECT_THROW(nlohmann::json::parse("[1]").get<GameConfig>(), std::invalid_argument);
 }
 
+TEST(GameConfigJson, ANumberTheFieldCannotHoldRefusesTheTextNamingTheMember) {
+  // Each of these used to be cast: 4294967297 read as 1, and 1e300 is undefined behaviour.
+  for (const char* text : {R"({"ReturnToGameCost": 1e300})", R"({"ReturnToGameCost": -1e300})",
+                           R"({"CoinWorth": 4294967297})", R"({"CoinWorth": -2147483649})",
+                           R"({"CoinWorth": 2147483648.0})", R"({"CoinWorth": 18446744073709551615})"}) {
+    SCOPED_TRACE(text);
+    try {
+      (void)nlohmann::json::parse(text).get<GameConfig>();
+      ADD_FAILURE() << "read";
+    } catch (const std::out_of_range& e) {
+      EXPECT_NE(std::string(e.what()).find(nlohmann::json::parse(text).begin().key()), std::string::npos);
+    }
+  }
+  GameConfig edges =
+      nlohmann::json::parse(
+          R"({"CoinWorth": 2147483647, "ReturnToGameCost": -2147483648, "ReturnToGameNumber": 7.9})")
+          .get<GameConfig>();
+  EXPECT_EQ(edges.CoinWorth, 2147483647);
+  EXPECT_EQ(edges.ReturnToGameCost, -2147483648);
+  EXPECT_EQ(edges.ReturnToGameNumber, 7);
+  // A list of counts is held to the same rule, element by element.
+  EXPECT_THROW(nlohmann::json::parse(R"({"numberOfSetOfPairs": [2, 1e300]})").get<LevelConfig>(),
+               std::out_of_range);
+}
+
 TEST(GameConfigJson, ExportWritesTheFieldsInOrderAndRoundTrips) {
   GameConfig c;
   c.magnetPowerupStartLevel = 7;

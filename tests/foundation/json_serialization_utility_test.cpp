@@ -44,6 +44,15 @@ TEST(JsonSerializationUtility, RecordsKeepDeclarationOrderAndDefaults) {
                nlohmann::json::parse_error);
 }
 
+TEST(JsonSerializationUtility, ANumberTheMemberCannotHoldRefusesTheRecord) {
+  for (const char* text : {R"({"value": 1e300})", R"({"value": 4294967297})", R"({"steps": [1, -1e300]})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(JsonSerializationUtility::Deserialize<demo::Reward>(text), std::out_of_range);
+  }
+  EXPECT_EQ(JsonSerializationUtility::Deserialize<demo::Reward>(R"({"value": -2147483648})")->value,
+            -2147483648);
+}
+
 TEST(JsonSerializationUtility, DictionariesUseTheItemsForm) {
   foundation::OrderedDictionary<std::string, std::string> empty;
   EXPECT_EQ(JsonSerializationUtility::SerializeDictionary(empty), R"({"items":[]})");

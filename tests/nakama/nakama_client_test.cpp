@@ -441,9 +441,24 @@ TEST_F(WireFormatTest, AnswersReadInt64sEitherWayAndMissingMembersAsDefaults) {
   EXPECT_TRUE(list.ownerRecords.empty());
   EXPECT_EQ(list.rankCount, 2);
 
-  _answer = R"({"records":[{"score":"twelve"}]})";
-  auto bad = ErrorOf(_harness, Discard(_client->ListLeaderboardRecords(session, "g")));
-  EXPECT_EQ(bad.kind(), ErrorKind::BadResponse);
+  // Neither a word nor a number the member cannot hold is read (the numbers used to wrap or be cast).
+  for (const char* answer :
+       {R"({"records":[{"score":"twelve"}]})", R"({"records":[{"score":1e20}]})",
+        R"({"records":[{"score":9223372036854775808}]})", R"({"records":[{"num_score":"4294967297"}]})",
+        R"({"records":[{"num_score":-2147483649}]})"}) {
+    SCOPED_TRACE(answer);
+    _answer = answer;
+    auto bad = ErrorOf(_harness, Discard(_client->ListLeaderboardRecords(session, "g")));
+    EXPECT_EQ(bad.kind(), ErrorKind::BadResponse);
+  }
+}
+
+TEST_F(WireFormatTest, ATokenWhoseExpiryNoClockCanHoldIsNotReadable) {
+  for (const char* exp : {"1e20", "-1e300", "9223372036854775808"}) {
+    SCOPED_TRACE(exp);
+    EXPECT_THROW(Session::Restore(Jwt(std::string(R"({"uid":"u","exp":)") + exp + "}"), ""), NakamaError);
+  }
+  EXPECT_EQ(Session::Restore(Jwt(R"({"uid":"u","exp":4102444800.5})"), "")->ExpireTime(), 4102444800);
 }
 
 TEST(SessionClaims, Base64UrlDecoding) {
