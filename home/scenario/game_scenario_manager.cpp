@@ -1,7 +1,7 @@
 #include "home/scenario/game_scenario_manager.h"
 
-#include <regex>
 #include <stdexcept>
+#include <string_view>
 
 #include "foundation/popups/popup_manager.h"
 #include "foundation/services/foundation_services.h"
@@ -384,14 +384,44 @@ void GameScenarioManager::FinishScenario() {
   if (GameScenarioPlayer* player = Player()) player->Close();
 }
 
+namespace {
+// Takes a run of digits from the front of `rest`; empty when there is none.
+std::string TakeDigits(std::string_view& rest) {
+  size_t n = 0;
+  while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
+  std::string digits(rest.substr(0, n));
+  rest.remove_prefix(n);
+  return digits;
+}
+bool TakePrefix(std::string_view& rest, std::string_view prefix) {
+  if (!rest.starts_with(prefix)) return false;
+  rest.remove_prefix(prefix.size());
+  return true;
+}
+}  // namespace
+
+// Ids have the forms "R<room>_Intro", "R<room>_Outro", "R<room>_Task<n>" and "R<room>_Task<n>_Before|After".
 std::string GameScenarioManager::BuildScenarioEventName(const std::string& key) {
-  static const std::regex pattern(R"(^R(\d+)_(?:(?:Task(\d+)(?:_(Before|After))?)|(Intro|Outro))$)");
-  std::smatch match;
-  if (!std::regex_match(key, match, pattern)) {
+  std::string_view rest = key;
+  std::string scenario, task, prep, special;
+  bool ok = TakePrefix(rest, "R") && !(scenario = TakeDigits(rest)).empty() && TakePrefix(rest, "_");
+  if (ok && TakePrefix(rest, "Task")) {
+    task = TakeDigits(rest);
+    ok = !task.empty();
+    if (ok && TakePrefix(rest, "_")) {
+      ok = rest == "Before" || rest == "After";
+      prep = std::string(rest);
+    } else {
+      ok = ok && rest.empty();
+    }
+  } else if (ok) {
+    ok = rest == "Intro" || rest == "Outro";
+    special = std::string(rest);
+  }
+  if (!ok) {
     engine::Debug::Log("cant success format");
     return "";
   }
-  const std::string scenario = match[1], task = match[2], prep = match[3], special = match[4];
   if (!task.empty() && !prep.empty()) return "Scn_" + scenario + "_Skip_Scenario_" + task + "_" + prep;
   if (!task.empty()) return "Scn_" + scenario + "_Skip_Scenario_" + task;
   return "Scn_" + scenario + "_Skip_Scenario_" + special;

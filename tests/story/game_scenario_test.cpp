@@ -89,6 +89,9 @@ TEST(GameScenarioConfigTest, ScenarioEventNames) {
       {"Intro", ""},
       {"R1_Task_Before", ""},
       {"R1_Intro_", ""},
+      {"R_Intro", ""},
+      {"R1_Task2_", ""},
+      {"R1_Task2_Later", ""},
   };
   for (const auto& [key, name] : cases) {
     engine::LogCapture log;
