@@ -115,8 +115,9 @@ engine::Task<> EventActivator::CheckForEventsActivation() {
     // A run whose time ran out while the game was closed ends as its end timer would have ended it.
     if (PrefManager::HasData(startToken))
       EndEventOn(*config, TimeUtils::GetStartOfDayEpoch(stored + duration));
-    config->ResultAct = [this, alive, config] {
-      if (*alive) ActivateEvent(config, true);
+    // The configuration owns its action, so the action holds it weakly: a strong hold would keep both alive.
+    config->ResultAct = [this, alive, weak = std::weak_ptr<BaseLiveOpsEventConfig>(config)] {
+      if (ConfigPtr held = weak.lock(); held && *alive) ActivateEvent(held, true);
     };
     FoundationServices::ConditionalActionManager()->CheckConditions(*config);
   }
