@@ -47,4 +47,23 @@ void BM_WorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldStep)->Args({1000, 200})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
 
+// A level's teardown: a board of objects, each with a component that updates, destroyed in one frame.
+void BM_DestroyBoard(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  engine::World world;
+  world.scenes().Register("Bench", 0, [](engine::Scene&) {});
+  world.scenes().LoadScene("Bench");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* board = engine::GameObject::Create("board");
+    for (int i = 0; i < objects; ++i)
+      engine::GameObject::Create("tile" + std::to_string(i), board)->AddComponent<Ticker>();
+    world.Step(1.0 / 60);
+    state.ResumeTiming();
+    engine::Destroy(board);
+    world.Step(1.0 / 60);
+  }
+}
+BENCHMARK(BM_DestroyBoard)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

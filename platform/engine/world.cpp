@@ -45,6 +45,7 @@ World::~World() {
   _tasks->Shutdown();
   _tweens->Shutdown();
   _components.clear();
+  _slotOf.clear();
   gCurrent = (outer == this) ? _previous : outer;
 }
 
@@ -52,10 +53,16 @@ World& World::Current() {
   if (!gCurrent) throw std::logic_error("no engine world is running");
   return *gCurrent;
 }
-World* World::TryCurrent() { return gCurrent; }
-void World::MakeCurrent() { gCurrent = this; }
+World* World::TryCurrent() {
+  return gCurrent;
+}
+void World::MakeCurrent() {
+  gCurrent = this;
+}
 
-void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) { _prefs = std::move(prefs); }
+void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) {
+  _prefs = std::move(prefs);
+}
 
 template <class F>
 void World::Call(Component* c, F&& f) {
@@ -67,15 +74,29 @@ void World::Call(Component* c, F&& f) {
   }
 }
 
-void World::Register(Component* c) { _components.push_back(c); }
+void World::Register(Component* c) {
+  _slotOf[c] = _components.size();
+  _components.push_back(c);
+}
 
 void World::Unregister(Component* c) {
-  // Scans from the back: components are mostly destroyed soon after they were made, or all at once.
-  for (size_t i = _components.size(); i-- > 0;)
-    if (_components[i] == c) {
-      _components[i] = nullptr;
-      return;
-    }
+  auto it = _slotOf.find(c);
+  if (it == _slotOf.end()) return;
+  _components[it->second] = nullptr;
+  _slotOf.erase(it);
+  _hasHoles = true;
+}
+
+void World::CompactComponents() {
+  if (!_hasHoles) return;
+  size_t kept = 0;
+  for (Component* c : _components) {
+    if (!c) continue;
+    _slotOf[c] = kept;
+    _components[kept++] = c;
+  }
+  _components.resize(kept);
+  _hasHoles = false;
 }
 
 void World::Activate(Component* c) {
@@ -134,7 +155,8 @@ void World::Broadcast(const std::function<void(Component*)>& f) {
   size_t n = _components.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
-    if (c && c->_awoken && c->gameObject().activeInHierarchy() && !c->_destroyRequested) Call(c, [&] { f(c); });
+    if (c && c->_awoken && c->gameObject().activeInHierarchy() && !c->_destroyRequested)
+      Call(c, [&] { f(c); });
   }
 }
 
@@ -182,7 +204,8 @@ void World::Step(double unscaledDt, double realDt) {
     size_t n = _components.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = _components[i];
-      if (c && c->_started && !c->_destroyRequested && c->isActiveAndEnabled()) Call(c, [&] { c->FixedUpdate(); });
+      if (c && c->_started && !c->_destroyRequested && c->isActiveAndEnabled())
+        Call(c, [&] { c->FixedUpdate(); });
     }
   }
   t.inFixedStep = false;
@@ -198,13 +221,14 @@ void World::Step(double unscaledDt, double realDt) {
   n = _components.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
-    if (c && c->_started && !c->_destroyRequested && c->isActiveAndEnabled()) Call(c, [&] { c->LateUpdate(); });
+    if (c && c->_started && !c->_destroyRequested && c->isActiveAndEnabled())
+      Call(c, [&] { c->LateUpdate(); });
   }
   if (onRender) onRender();
   ProcessDestroyQueue();
   _scenes.FinishUnloads();
   ProcessDestroyQueue();
-  std::erase(_components, nullptr);
+  CompactComponents();
   gCurrent = outer;
 }
 
@@ -269,13 +293,29 @@ float Time::deltaTime() {
   auto& t = World::Current().time();
   return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
-float Time::timeScale() { return World::Current().time().timeScale; }
-void Time::SetTimeScale(float scale) { World::Current().time().timeScale = scale; }
-float Time::fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
-int64_t Time::frameCount() { return World::Current().time().frameCount; }
-double Time::time() { return World::Current().time().time; }
-double Time::unscaledTime() { return World::Current().time().unscaledTime; }
-double Time::realtimeSinceStartup() { return World::Current().time().realtimeSinceStartup; }
+float Time::unscaledDeltaTime() {
+  return World::Current().time().unscaledDeltaTime;
+}
+float Time::timeScale() {
+  return World::Current().time().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+  World::Current().time().timeScale = scale;
+}
+float Time::fixedDeltaTime() {
+  return World::Current().time().fixedDeltaTime;
+}
+int64_t Time::frameCount() {
+  return World::Current().time().frameCount;
+}
+double Time::time() {
+  return World::Current().time().time;
+}
+double Time::unscaledTime() {
+  return World::Current().time().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+  return World::Current().time().realtimeSinceStartup;
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -98,6 +99,11 @@ class World {
   std::unique_ptr<PrefsStore> _prefs;
 
   std::vector<Component*> _components;  // everything with callbacks, in creation order; null = gone
+  // Where each registered component sits in _components, so removing one does not scan the list; a
+  // level's teardown removes thousands at once.
+  std::unordered_map<const Component*, size_t> _slotOf;
+  bool _hasHoles = false;
+  void CompactComponents();
   std::vector<Ref<Component>> _pendingAwake;
   std::vector<Ref<Component>> _pendingStart;
   std::vector<ObjectId> _destroyQueue;

@@ -58,8 +58,8 @@ TEST_F(LifecycleTest, AwakeRunsAfterTheWholeTemplateIsBuiltAndStartBeforeFirstUp
   EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
   EXPECT_TRUE(a->peerWiredAtAwake);
   h.Step();
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
-                                              "a.Update", "b.Update"}));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
+                                              "b.Start", "a.Update", "b.Update"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesAtFirstActivation) {
@@ -161,6 +161,43 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
   EXPECT_TRUE(Ref<GameObject>(go));
 }
 
+namespace {
+std::vector<std::string> gTicks;
+class Ticker : public Component {
+ public:
+  std::string id;
+
+ protected:
+  void Update() override { gTicks.push_back(id); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ComponentsDestroyedInAnyOrderLeaveTheOthersUpdatingInCreationOrder) {
+  std::vector<Ticker*> t;
+  auto make = [&](const std::string& id) {
+    auto* c = GameObject::Create(id)->AddComponent<Ticker>();
+    c->id = id;
+    t.push_back(c);
+  };
+  for (int i = 0; i < 6; ++i) make("t" + std::to_string(i));
+  h.Step();
+  Destroy(t[4]);
+  Destroy(t[1]);
+  h.Step();  // the list closes its gaps at the end of this frame
+  make("t6");
+  Destroy(t[0]);
+  Destroy(t[5]);  // slots read after the gaps closed
+  h.Step();
+  gTicks.clear();
+  h.Step();
+  EXPECT_EQ(gTicks, (std::vector<std::string>{"t2", "t3", "t6"}));
+  Destroy(&t[3]->gameObject());
+  h.Step();
+  gTicks.clear();
+  h.Step();
+  EXPECT_EQ(gTicks, (std::vector<std::string>{"t2", "t6"}));
+}
+
 // ------------------------------------------------------------------ RectTransform
 
 TEST_F(LifecycleTest, AnchoredPositionIsMeasuredFromTheAnchorsWithinTheParent) {
@@ -199,3 +236,23 @@ TEST_F(LifecycleTest, SetParentKeepsWorldPositionAndScaleWhenAsked) {
 }
 
 }  // namespace
+
+TEST_F(LifecycleTest, APlacementAddsUpThroughEveryLevelOfADeepTree) {
+  // Deeper than 64 levels the placement is read one level at a time; both ways must agree.
+  GameObject* parent = nullptr;
+  std::vector<GameObject*> chain;
+  for (int i = 0; i < 70; ++i) {
+    auto* go = GameObject::Create("n" + std::to_string(i), parent);
+    go->transform().anchoredPosition = {1, 2};
+    go->transform().sizeDelta = {200, 100};
+    chain.push_back(parent = go);
+  }
+  for (int depth : {1, 10, 64, 65, 70}) {
+    auto& t = chain[depth - 1]->transform();
+    EXPECT_EQ(t.position(), Vec2(depth, 2.f * depth)) << depth;
+    EXPECT_EQ(t.WorldRect(), (Rect{depth - 100.f, 2.f * depth - 50, 200, 100})) << depth;
+  }
+  auto& leaf = chain.back()->transform();
+  leaf.Stretch();
+  EXPECT_EQ(leaf.rect().size(), Vec2(200, 100));
+}
