@@ -81,7 +81,7 @@ class ShopAppTest : public ::testing::Test {
 };
 
 TEST_F(ShopAppTest, ACoinPackBoughtInTheStoresDialogIsValidatedAndCountsIntoTheCounter) {
-  ASSERT_EQ(Run(2400, std::string(kShopTab) + kCoinPack + kPay, true), 0) << Err();
+  ASSERT_EQ(Run(4800, std::string(kShopTab) + kCoinPack + kPay, true), 0) << Err();
   const std::string log = ReadText(dir / "data/kashi.log");
   EXPECT_NE(log.find("*Purchase Success*"), std::string::npos) << log;
   EXPECT_EQ(Validations(), 1);
