@@ -16,12 +16,8 @@ Component::~Component() {
   if (auto* w = World::TryCurrent()) w->Unregister(this);
 }
 
-RectTransform& Component::transform() const {
-  return _gameObject->transform();
-}
-const std::string& Component::name() const {
-  return _gameObject->name;
-}
+RectTransform& Component::transform() const { return _gameObject->transform(); }
+const std::string& Component::name() const { return _gameObject->name; }
 
 void Component::SetEnabled(bool value) {
   if (_enabled == value) return;
@@ -33,9 +29,7 @@ void Component::SetEnabled(bool value) {
     World::Current().Deactivate(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return _enabled && _gameObject->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return _enabled && _gameObject->activeInHierarchy(); }
 
 // ---------------------------------------------------------------- GameObject
 
@@ -174,12 +168,8 @@ Vec2 RectTransform::AnchorReference() const {
   return {Lerp(amin.x, amax.x, pivot.x), Lerp(amin.y, amax.y, pivot.y)};
 }
 
-Vec2 RectTransform::localPosition() const {
-  return AnchorReference() + anchoredPosition;
-}
-void RectTransform::SetLocalPosition(Vec2 p) {
-  anchoredPosition = p - AnchorReference();
-}
+Vec2 RectTransform::localPosition() const { return AnchorReference() + anchoredPosition; }
+void RectTransform::SetLocalPosition(Vec2 p) { anchoredPosition = p - AnchorReference(); }
 
 Affine RectTransform::LocalToWorld() const {
   TransformChain chain;
@@ -208,9 +198,7 @@ Affine RectTransform::LocalToWorld() const {
   return world;
 }
 
-Vec2 RectTransform::position() const {
-  return LocalToWorld().Apply({0, 0});
-}
+Vec2 RectTransform::position() const { return LocalToWorld().Apply({0, 0}); }
 
 void RectTransform::SetPosition(Vec2 world) {
   RectTransform* p = parent();
@@ -219,8 +207,7 @@ void RectTransform::SetPosition(Vec2 world) {
 
 Vec2 RectTransform::lossyScale() const {
   Vec2 s{localScale.x, localScale.y};
-  for (RectTransform* p = parent(); p; p = p->parent())
-    s = Vec2::Scale(s, {p->localScale.x, p->localScale.y});
+  for (RectTransform* p = parent(); p; p = p->parent()) s = Vec2::Scale(s, {p->localScale.x, p->localScale.y});
   return s;
 }
 
@@ -288,14 +275,11 @@ void RectTransform::SetParent(RectTransform* newParent, bool worldPositionStays)
   if (go.activeInHierarchy() != wasActive) go.PropagateActivation(wasActive);
 }
 
-int RectTransform::childCount() const {
-  return static_cast<int>(gameObject().children().size());
-}
+int RectTransform::childCount() const { return static_cast<int>(gameObject().children().size()); }
 
 RectTransform* RectTransform::GetChild(int index) const {
   auto& ch = gameObject().children();
-  if (index < 0 || index >= static_cast<int>(ch.size()))
-    throw std::out_of_range("GetChild: index out of range");
+  if (index < 0 || index >= static_cast<int>(ch.size())) throw std::out_of_range("GetChild: index out of range");
   return &ch[index]->transform();
 }
 
@@ -321,9 +305,7 @@ void RectTransform::SetSiblingIndex(int index) {
   list.insert(list.begin() + index, std::move(owned));
 }
 
-void RectTransform::SetAsLastSibling() {
-  SetSiblingIndex(static_cast<int>(SiblingList(gameObject()).size()) - 1);
-}
+void RectTransform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList(gameObject()).size()) - 1); }
 
 RectTransform* RectTransform::Find(std::string_view path) const {
   const GameObject* cur = &gameObject();

@@ -53,16 +53,10 @@ World& World::Current() {
   if (!gCurrent) throw std::logic_error("no engine world is running");
   return *gCurrent;
 }
-World* World::TryCurrent() {
-  return gCurrent;
-}
-void World::MakeCurrent() {
-  gCurrent = this;
-}
+World* World::TryCurrent() { return gCurrent; }
+void World::MakeCurrent() { gCurrent = this; }
 
-void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) {
-  _prefs = std::move(prefs);
-}
+void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) { _prefs = std::move(prefs); }
 
 template <class F>
 void World::Call(Component* c, F&& f) {
@@ -155,8 +149,7 @@ void World::Broadcast(const std::function<void(Component*)>& f) {
   size_t n = _components.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
-    if (c && c->_awoken && c->gameObject().activeInHierarchy() && !c->_destroyRequested)
-      Call(c, [&] { f(c); });
+    if (c && c->_awoken && c->gameObject().activeInHierarchy() && !c->_destroyRequested) Call(c, [&] { f(c); });
   }
 }
 
@@ -204,8 +197,7 @@ void World::Step(double unscaledDt, double realDt) {
     size_t n = _components.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = _components[i];
-      if (c && c->_started && !c->_destroyRequested && c->isActiveAndEnabled())
-        Call(c, [&] { c->FixedUpdate(); });
+      if (c && c->_started && !c->_destroyRequested && c->isActiveAndEnabled()) Call(c, [&] { c->FixedUpdate(); });
     }
   }
   t.inFixedStep = false;
@@ -221,8 +213,7 @@ void World::Step(double unscaledDt, double realDt) {
   n = _components.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
-    if (c && c->_started && !c->_destroyRequested && c->isActiveAndEnabled())
-      Call(c, [&] { c->LateUpdate(); });
+    if (c && c->_started && !c->_destroyRequested && c->isActiveAndEnabled()) Call(c, [&] { c->LateUpdate(); });
   }
   if (onRender) onRender();
   ProcessDestroyQueue();
@@ -293,29 +284,13 @@ float Time::deltaTime() {
   auto& t = World::Current().time();
   return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledDeltaTime() {
-  return World::Current().time().unscaledDeltaTime;
-}
-float Time::timeScale() {
-  return World::Current().time().timeScale;
-}
-void Time::SetTimeScale(float scale) {
-  World::Current().time().timeScale = scale;
-}
-float Time::fixedDeltaTime() {
-  return World::Current().time().fixedDeltaTime;
-}
-int64_t Time::frameCount() {
-  return World::Current().time().frameCount;
-}
-double Time::time() {
-  return World::Current().time().time;
-}
-double Time::unscaledTime() {
-  return World::Current().time().unscaledTime;
-}
-double Time::realtimeSinceStartup() {
-  return World::Current().time().realtimeSinceStartup;
-}
+float Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
+float Time::timeScale() { return World::Current().time().timeScale; }
+void Time::SetTimeScale(float scale) { World::Current().time().timeScale = scale; }
+float Time::fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
+int64_t Time::frameCount() { return World::Current().time().frameCount; }
+double Time::time() { return World::Current().time().time; }
+double Time::unscaledTime() { return World::Current().time().unscaledTime; }
+double Time::realtimeSinceStartup() { return World::Current().time().realtimeSinceStartup; }
 
 }  // namespace engine
