@@ -15,6 +15,7 @@
 #include "home/tasks/story_services.h"
 #include "live_ops/leaderboard/leaderboard_controller.h"
 #include "live_ops/leaderboard/leaderboard_manager.h"
+#include "live_ops/leaderboard/leaderboard_services.h"
 #include "online/phone_auth/phone_authentication_container.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "online/services/online_services.h"
@@ -24,12 +25,7 @@
 namespace foundation {
 
 struct MainMenuContainer::Fields {
-  engine::Ref<live_ops::GlobalLeaderboardTab> globalLeaderboardTab;
-  engine::Ref<live_ops::TournamentLeaderboardTab> tournamentLeaderboardTab;
-  engine::Ref<live_ops::LeaderboardHandler> leaderboardHandler;
   std::shared_ptr<home::GiftCodeContainer> giftCodeContainer;
-  std::shared_ptr<live_ops::LeaderboardManager> leaderboardManager;
-  std::shared_ptr<live_ops::LeaderboardController> leaderboardController;
   std::shared_ptr<home::DailyRewardLogic> dailyRewardLogic;
   std::shared_ptr<online::UpdateRewardEvaluator> updateRewardEvaluator;
   // Which set of fields this is, so that a world's teardown only empties the set it saw made.
@@ -66,8 +62,9 @@ void MainMenuContainer::Awake() {
   h.mainMenuManager->menuPageBtnViews = h.menuPageBtnViewCollection;
   story.gameTaskManager = std::make_shared<home::GameTaskManager>();
   story.gameTaskScenarioManager = std::make_shared<home::GameTaskScenarioManager>();
-  f.leaderboardController = std::make_shared<live_ops::LeaderboardController>();
-  f.leaderboardManager = std::make_shared<live_ops::LeaderboardManager>();
+  live_ops::LeaderboardServices::Fields& boards = live_ops::LeaderboardServices::Storage();
+  boards.leaderboardController = std::make_shared<live_ops::LeaderboardController>();
+  boards.leaderboardManager = std::make_shared<live_ops::LeaderboardManager>();
   online::OnlineServices::Storage().gameRecoveryManager = std::make_shared<online::GameRecoveryManager>();
   f.dailyRewardLogic = std::make_shared<home::DailyRewardLogic>();
   f.updateRewardEvaluator = std::make_shared<online::UpdateRewardEvaluator>();
@@ -83,7 +80,6 @@ void MainMenuContainer::Start() {
 }
 
 void MainMenuContainer::Reset() {
-  Fields& f = Statics();
   home::HomeServices::Fields& h = home::HomeServices::Storage();
   h.mainMenuView.Reset();
   home::StoryServices::Fields& story = home::StoryServices::Storage();
@@ -92,12 +88,13 @@ void MainMenuContainer::Reset() {
   if (h.menuPageBtnViewCollection) h.menuPageBtnViewCollection->clear();
   h.menuPageBtnViewCollection.reset();
   home::HomeServices::Storage().playerHomeDataUpdater.Reset();
-  f.leaderboardHandler.Reset();
+  live_ops::LeaderboardServices::Fields& boards = live_ops::LeaderboardServices::Storage();
+  boards.leaderboardHandler.Reset();
   h.mainMenuManager.reset();
   story.gameTaskManager.reset();
   story.gameTaskScenarioManager.reset();
-  f.leaderboardManager.reset();
-  f.leaderboardController.reset();
+  boards.leaderboardManager.reset();
+  boards.leaderboardController.reset();
   online::OnlineServices::Storage().gameRecoveryManager.reset();
   online::OnlineServices::Storage().phoneAuthenticationContainer.reset();
 }
@@ -113,6 +110,7 @@ void MainMenuContainer::ResetForTests() {
   }
   lower.gameRecoveryManager.reset();
   gone.reset();
+  live_ops::LeaderboardServices::Storage() = {};
   home::StoryServices::Storage() = {};
   FoundationServices::Storage().heartView.Reset();
   home::HomeServices::Fields& h = home::HomeServices::Storage();
@@ -148,13 +146,13 @@ engine::Ref<home::InShopPlayerDataUpdater>& MainMenuContainer::InShopPlayerDataU
   return home::HomeServices::Storage().inShopPlayerDataUpdater;
 }
 engine::Ref<live_ops::GlobalLeaderboardTab>& MainMenuContainer::GlobalLeaderboardTab() {
-  return Statics().globalLeaderboardTab;
+  return live_ops::LeaderboardServices::Storage().globalLeaderboardTab;
 }
 engine::Ref<live_ops::TournamentLeaderboardTab>& MainMenuContainer::TournamentLeaderboardTab() {
-  return Statics().tournamentLeaderboardTab;
+  return live_ops::LeaderboardServices::Storage().tournamentLeaderboardTab;
 }
 engine::Ref<live_ops::LeaderboardHandler>& MainMenuContainer::LeaderboardHandler() {
-  return Statics().leaderboardHandler;
+  return live_ops::LeaderboardServices::Storage().leaderboardHandler;
 }
 engine::Ref<foundation::HeartView>& MainMenuContainer::HeartView() {
   Statics();
@@ -175,10 +173,10 @@ std::shared_ptr<home::GameTaskScenarioManager>& MainMenuContainer::GameTaskScena
   return home::StoryServices::Storage().gameTaskScenarioManager;
 }
 std::shared_ptr<live_ops::LeaderboardManager>& MainMenuContainer::LeaderboardManager() {
-  return Statics().leaderboardManager;
+  return live_ops::LeaderboardServices::Storage().leaderboardManager;
 }
 std::shared_ptr<live_ops::LeaderboardController>& MainMenuContainer::LeaderboardController() {
-  return Statics().leaderboardController;
+  return live_ops::LeaderboardServices::Storage().leaderboardController;
 }
 std::shared_ptr<online::GameRecoveryManager>& MainMenuContainer::GameRecoveryManager() {
   Statics();

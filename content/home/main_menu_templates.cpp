@@ -5,6 +5,7 @@
 #include "content/home/home_hud_templates.h"
 #include "content/home/shop_templates.h"
 #include "content/home/story_templates.h"
+#include "content/live_ops/leaderboard_templates.h"
 #include "content/live_ops/test_event_templates.h"
 #include "content/popups/popup_templates.h"
 #include "content/ui/ui_kit.h"
@@ -203,8 +204,10 @@ void BuildNeedMoreStarPopup(GameObject& root) {
 void RegisterMainMenuTemplates(Assets& assets) {
   assets.RegisterTemplate("MainMenu-HomePage", BuildHomePage);
   RegisterHomeHudTemplates(assets);
-  assets.RegisterTemplate("MainMenu-LeaderboardPage",
-                          [](GameObject& r) { BuildTitledPage(r, "جدول امتیازها"); });
+  assets.RegisterTemplate("MainMenu-LeaderboardPage", [](GameObject& r) {
+    BuildTitledPage(r, "جدول امتیازها");
+    BuildLeaderboardPage(&r);
+  });
   assets.RegisterTemplate("MainMenu-SettingPage", BuildSettingPage);
   assets.RegisterTemplate("MainMenu-DecorationPage", BuildDecorationPage);
   RegisterShopTemplates(assets);

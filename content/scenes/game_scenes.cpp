@@ -7,6 +7,7 @@
 #include "content/hearts/heart_view_template.h"
 #include "content/home/main_menu_templates.h"
 #include "content/home/story_templates.h"
+#include "content/live_ops/leaderboard_templates.h"
 #include "content/live_ops/test_event_templates.h"
 #include "content/live_ops/win_streak_templates.h"
 #include "content/loading/loading_screen_template.h"
@@ -44,6 +45,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterHeartViewTemplate(world.assets());
   RegisterMainMenuTemplates(world.assets());
   RegisterTestEventTemplates(world.assets());
+  RegisterLeaderboardTemplates(world.assets());
   RegisterStoryTemplates(world.assets());
   RegisterWinStreakTemplates(world.assets());
   RegisterGameScenes(world.scenes());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/utils/json_serialization_utility.h"
+#include "online/leaderboard/global_leaderboard_score_ui_model.h"
 
 namespace online {
 
@@ -19,8 +20,11 @@ struct LeaderboardConfig {
   int leaderboardCount = 0;
   // The expiry filter of tournament record listings, Unix seconds; 0 lists the current period.
   int64_t expiry = 0;
+  GlobalLeaderboardScoreUiModel globalLeaderboardScoreUiModel;
+  // The lowest level counter (the level shown less one) that takes part.
+  int minLevel = 0;
 };
 KASHI_JSON_RECORD(LeaderboardConfig, leaderboardId, sortOrder, leaderboardOperator, resetSchedule,
-                  enableRanks, leaderboardCount, expiry)
+                  enableRanks, leaderboardCount, expiry, globalLeaderboardScoreUiModel, minLevel)
 
 }  // namespace online

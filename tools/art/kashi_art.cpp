@@ -614,6 +614,28 @@ bool MilestoneTick(const std::string& dir) {
   return c.Write(dir + "/MilestoneTick.png");
 }
 
+// The cover of the first three ranks: a gold, a silver and a bronze medal on a short ribbon.
+bool LeaderboardMedals(const std::string& dir) {
+  struct Medal {
+    const char* key;
+    uint32_t rim, face, ribbon;
+  };
+  const Medal medals[] = {{"LeaderboardMedal-1", 0xB8860B, 0xFFD54A, 0xD64545},
+                          {"LeaderboardMedal-2", 0x8A8F99, 0xE3E7EE, 0x3D7BD9},
+                          {"LeaderboardMedal-3", 0x8B5A2B, 0xE0995A, 0x3FA65A}};
+  for (const Medal& m : medals) {
+    Canvas c(140, 160);
+    FillShape(c, Hex(m.ribbon), [](float x, float y) {
+      return SegmentDistance(x, y, 46, 0, 62, 64) <= 13 || SegmentDistance(x, y, 94, 0, 78, 64) <= 13;
+    });
+    FillShape(c, Hex(m.rim), [](float x, float y) { return InEllipse(x, y, 70, 98, 58, 58); });
+    FillShape(c, Hex(m.face), [](float x, float y) { return InEllipse(x, y, 70, 98, 47, 47); });
+    FillShape(c, Hex(0xFFFFFF, 0.45f), [](float x, float y) { return InEllipse(x, y, 54, 80, 16, 11); });
+    if (!c.Write(dir + "/" + m.key + ".png")) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 #include "story_art.inc"
@@ -628,7 +650,8 @@ int main(int argc, char** argv) {
   const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir) &&
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
                   Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
-                  Hearts(dir) && MilestoneTick(dir) && RewardBack(dir) && Story(dir);
+                  Hearts(dir) && MilestoneTick(dir) && RewardBack(dir) && LeaderboardMedals(dir) &&
+                  Story(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
