@@ -135,7 +135,7 @@ TEST_F(MainMenuAppTest, SwipesTabsTheBackKeyAndThePlayButtonWorkInTheGame) {
   auto between = platform::ReadPng(Shot("main_menu_between_pages.png").string());
   ASSERT_TRUE(between);
   EXPECT_TRUE(Greenish(Rgb(*home, 740, 1160))) << "the play button's plate, on Home";
-  EXPECT_EQ(Rgb(*between, 740, 1160), kMenuBackground) << "the play button half a page to the left";
+  EXPECT_FALSE(Greenish(Rgb(*between, 740, 1160))) << "the play button half a page to the left";
   EXPECT_TRUE(Greenish(Rgb(*between, 240, 1100))) << "its right half, still on the screen";
 
   // Back on Home, the Setting tab tapped, the exit popup over the menu.

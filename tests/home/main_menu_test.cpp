@@ -31,6 +31,15 @@ constexpr float kHighlightLag = 12;
 
 class PagerTest : public MainMenuTest {
  protected:
+  // The settings page's list (the leaderboard page has a list of its own).
+  home::MainMenuScrollSyncController* SettingListSync() {
+    std::vector<home::MainMenuScrollSyncController*> lists;
+    for (const auto& root : h.world().scenes().GetActiveScene()->rootObjects())
+      root->GetComponentsInChildren(lists);
+    for (auto* list : lists)
+      if (list->gameObject().name == "SettingList") return list;
+    return nullptr;
+  }
   void SetUp() override {
     MainMenuTest::SetUp();
     OpenMenu();
@@ -163,7 +172,7 @@ TEST_F(PagerTest, ASwipeSnapsToThePageItEndsNearest) {
 TEST_F(PagerTest, OnlyADragOfMoreThanFiveUnitsSidewaysInAPageListTurnsThePager) {
   Manager()->SetMenuPage(MenuType::Setting, 0);
   h.RunFor(1);
-  auto* sync = FindInScene<home::MainMenuScrollSyncController>();
+  auto* sync = SettingListSync();
   ASSERT_NE(sync, nullptr);
   engine::GameObject* list = &sync->gameObject();
   engine::ScrollRect* pager = View()->scrollRect.Get();
@@ -226,7 +235,7 @@ TEST_F(PagerTest, ADragBeginningInAPageListTellsTheScrollObservers) {
   MainMenuContainer::MainMenuScrollObserver()->Subscribe(&observer);
   Manager()->SetMenuPage(MenuType::Setting, 0);
   h.RunFor(1);
-  auto* sync = FindInScene<home::MainMenuScrollSyncController>();
+  auto* sync = SettingListSync();
   ASSERT_NE(sync, nullptr);
   engine::GameObject* list = &sync->gameObject();
   testkit::Drag(h, testkit::CentreOf(*list), testkit::CentreOf(*list) + Vec2{0, -200}, 10);
