@@ -21,6 +21,7 @@
 #include "live_ops/bots/bot_manager.h"
 #include "live_ops/bots/bot_profile_generator.h"
 #include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/services/live_ops_services.h"
 #include "live_ops/win_streak/win_streak_main_logic.h"
 #include "online/ab_test/ab_test_manager.h"
 #include "online/ads/adivery_manager.h"
@@ -35,8 +36,6 @@ namespace foundation {
 struct MainContainer::Fields {
   std::shared_ptr<home::GameScenarioManager> gameScenarioManager;
   std::shared_ptr<online::DataSendSystemManager> dataSendSystemManager;
-  std::shared_ptr<live_ops::BotManager> botManager;
-  std::shared_ptr<live_ops::BotProfileGenerator> botProfileGenerator;
   LevelGeneratorTable levelGenerators;
 };
 
@@ -68,6 +67,7 @@ void DropAll(Fields& f) {
   FoundationServices::Fields& s = FoundationServices::Storage();
   online::OnlineServices::Fields& o = online::OnlineServices::Storage();
   core_game::CoreGameServices::Fields& c = core_game::CoreGameServices::Storage();
+  live_ops::LiveOpsServices::Fields& l = live_ops::LiveOpsServices::Storage();
   c.liveOpsSubContainer.reset();
   c.playerRecentCoreChangedData.reset();
   c.currentLevelGenerator.reset();
@@ -77,8 +77,8 @@ void DropAll(Fields& f) {
   live_ops::WinStreakMainLogic::Slot().reset();
   s.notificationHandler.reset();
   c.endGameNotifier.reset();
-  f.botProfileGenerator.reset();
-  f.botManager.reset();
+  l.botProfileGenerator.reset();
+  l.botManager.reset();
   f.dataSendSystemManager.reset();
   o.abTestManager.reset();
   o.remoteConfigManager.reset();
@@ -136,9 +136,10 @@ MainContainer::Fields& MainContainer::Touch() {
     FoundationServices::Fields& s = FoundationServices::Storage();
     online::OnlineServices::Fields& o = online::OnlineServices::Storage();
     core_game::CoreGameServices::Fields& c = core_game::CoreGameServices::Storage();
+    live_ops::LiveOpsServices::Fields& l = live_ops::LiveOpsServices::Storage();
     CreateRebuiltServices(f);
-    Make(f.botManager, "BotManager", _creationOrder);
-    Make(f.botProfileGenerator, "BotProfileGenerator", _creationOrder);
+    Make(l.botManager, "BotManager", _creationOrder);
+    Make(l.botProfileGenerator, "BotProfileGenerator", _creationOrder);
     Make(c.endGameNotifier, "EndGameNotifier", _creationOrder);
     Make(s.notificationHandler, "NotificationHandler", _creationOrder);
     Make(o.adiveryManager, "AdiveryManager", _creationOrder);
@@ -163,7 +164,8 @@ void MainContainer::Reset() {
   core_game::CoreGameServices::Fields& c = core_game::CoreGameServices::Storage();
   FoundationServices::Storage().visualEffectPlayer.Reset();
   c.liveOpsSubContainer.reset();
-  if (f.botManager) f.botManager->DropTable();  // the store it was read from is erased or replaced
+  // The store the bots were read from is erased or replaced.
+  if (auto& bots = live_ops::LiveOpsServices::Storage().botManager) bots->DropTable();
   _creationOrder.clear();
   CreateRebuiltServices(f);
   MakePendingGains(c.playerRecentCoreChangedData, _creationOrder);
@@ -265,10 +267,12 @@ std::shared_ptr<online::DataSendSystemManager>& MainContainer::DataSendSystemMan
   return Touch().dataSendSystemManager;
 }
 std::shared_ptr<live_ops::BotManager>& MainContainer::BotManager() {
-  return Touch().botManager;
+  Touch();
+  return live_ops::LiveOpsServices::Storage().botManager;
 }
 std::shared_ptr<live_ops::BotProfileGenerator>& MainContainer::BotProfileGenerator() {
-  return Touch().botProfileGenerator;
+  Touch();
+  return live_ops::LiveOpsServices::Storage().botProfileGenerator;
 }
 std::shared_ptr<core_game::EndGameNotifier>& MainContainer::EndGameNotifier() {
   Touch();

@@ -1,5 +1,6 @@
 #include "live_ops/events/live_ops_class_registry.h"
 
+#include "live_ops/events/duel_event_config.h"
 #include "live_ops/events/test_liveops_config.h"
 #include "live_ops/win_streak/win_streak_event_config.h"
 #include "online/remote_config/remote_config_class_registry.h"
@@ -13,6 +14,8 @@ void LiveOpsClassRegistry::RegisterGameClasses() {
   engine::ClassRegistry::Register<IEventConfigLoader, WinStreakConfigLoader>(
       WinStreakConfigLoader::kClassName);
   online::RemoteConfigClassRegistry::RegisterConfig<WinStreakEventConfig>(WinStreakEventConfig::kClassName);
+  engine::ClassRegistry::Register<IEventConfigLoader, DuelConfigLoader>(DuelConfigLoader::kClassName);
+  online::RemoteConfigClassRegistry::RegisterConfig<DuelEventConfig>(DuelEventConfig::kClassName);
 }
 
 }  // namespace live_ops
