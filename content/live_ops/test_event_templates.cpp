@@ -85,7 +85,7 @@ void BuildButton(GameObject& root) {
   hud->timerView = timer;
 }
 
-void BuildMainPopup(GameObject& root) {
+void BuildMainPopup(GameObject& root, const std::string& text) {
   const Vec2 size{900, 760};
   GameObject* panel = PopupFrame(root, size);
   auto* popup = root.AddComponent<foundation::TextPopup>();
@@ -94,10 +94,7 @@ void BuildMainPopup(GameObject& root) {
   popup->exitAnimationKey = kJellyExit;
   popup->title = AddText(Child("Title", panel, {0, 260}, {760, 120}), kEventTitle, 64, kTitleColor, "bold");
   AddImage(Child("Icon", panel, {0, 100}, {180, 180}), "tiles/Star", Color::White(), ImageType::Simple);
-  popup->text = AddText(Child("Text", panel, {0, -60}, {780, 160}),
-                        "رویداد آزمایشی شروع شد! تا پایان امروز همراه مرحله‌هایت "
-                        "است.",
-                        46, kBodyColor);
+  popup->text = AddText(Child("Text", panel, {0, -60}, {780, 160}), text, 46, kBodyColor);
   popup->closeButtons.emplace_back(AddButton("OkButton", panel, {0, -250}, {380, 150}, "باشه").button);
   popup->closeButtons.emplace_back(CloseCross(panel, size));
 }
@@ -112,7 +109,14 @@ void AddEventButtonBars(GameObject* homePage) {
 
 void RegisterTestEventTemplates(Assets& assets) {
   assets.RegisterTemplate("TestLiveopsButton", BuildButton);
-  assets.RegisterTemplate("TestLiveopsPopup", BuildMainPopup);
+  assets.RegisterTemplate("TestLiveopsPopup", [](GameObject& root) {
+    BuildMainPopup(root,
+                   "رویداد آزمایشی شروع شد! تا پایان امروز همراه مرحله‌هایت "
+                   "است.");
+  });
+  assets.RegisterTemplate("TestLiveopsProgressPopup", [](GameObject& root) {
+    BuildMainPopup(root, "آفرین! بردِ آخرت در رویداد آزمایشی پیشرفت به حساب آمد.");
+  });
   assets.RegisterTemplate("TestLiveopsStartBlockPopup", [](GameObject& root) {
     BuildBlockPopup<live_ops::BaseStartBlockPopup>(
         root, kEventTitle, "این مرحله را با رویداد آزمایشی بازی می‌کنی.",

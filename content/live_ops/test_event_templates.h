@@ -11,7 +11,7 @@ namespace content {
 void AddEventButtonBars(engine::GameObject* homePage);
 
 // The test event's button and popups: "TestLiveopsButton", "TestLiveopsPopup",
-// "TestLiveopsStartBlockPopup", "TestLiveopsWinBlockPopup".
+// "TestLiveopsProgressPopup", "TestLiveopsStartBlockPopup", "TestLiveopsWinBlockPopup".
 void RegisterTestEventTemplates(engine::Assets& assets);
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "home/main_menu/main_menu_slide_controller.h"
 #include "home/main_menu/main_menu_view.h"
 #include "live_ops/events/event_activation_controller.h"
+#include "live_ops/progress/event_progress_track_controller.h"
 #include "online/recovery/game_recovery_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas_group.h"
@@ -108,6 +109,7 @@ void BuildMainMenuScene(Scene&) {
   GameObject::Create("MainMenuController")->AddComponent<home::MainMenuController>();
   // Checks the live-ops events each time the menu is made; their buttons wait for the home page's bars.
   GameObject::Create("EventActivationController")->AddComponent<live_ops::EventActivationController>();
+  GameObject::Create("EventProgressShowController")->AddComponent<live_ops::EventProgressShowController>();
 }
 
 }  // namespace content

@@ -13,6 +13,7 @@ class EventActivator;
 class EventButtonActivationView;
 class EventButtonActivator;
 class EventPopupPlayer;
+class EventProgressManager;
 
 // The live-ops services and the active events. MainContainer makes one (and a new one at a restart);
 // callers run Init before each use.
@@ -31,6 +32,7 @@ class LiveOpsSubContainer {
 
   // The home screen's two event bars, registered by the main menu; absent elsewhere.
   engine::Ref<live_ops::EventButtonActivationView> EventButtonActivationView;
+  std::shared_ptr<live_ops::EventProgressManager> EventProgressManager;
   std::shared_ptr<live_ops::EventPopupPlayer> EventPopupPlayer;
   std::shared_ptr<live_ops::EventActivator> EventActivator;
   std::shared_ptr<live_ops::EventButtonActivator> EventButtonActivator;
