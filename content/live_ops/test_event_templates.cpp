@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/live_ops/event_template_kit.h"
 #include "content/popups/popup_templates.h"
 #include "content/ui/ui_kit.h"
 #include "foundation/popups/text_popup.h"
@@ -14,7 +15,6 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/vertical_layout_group.h"
 
@@ -68,21 +68,10 @@ void BuildBlockPopup(GameObject& root, const std::string& title, const std::stri
 }
 
 void BuildButton(GameObject& root) {
-  root.transform().sizeDelta = {200, 220};
-  auto* layout = root.AddComponent<LayoutElement>();
-  layout->preferredWidth = 200;
-  layout->preferredHeight = 220;
-  Image* plate = AddImage(&root, "ui/button", Color::Hex(0x7C4DCC));
-  plate->raycastTarget = true;
-  auto* button = root.AddComponent<Button>();
-  button->targetGraphic = plate;
-  AddImage(Child("Icon", &root, {0, 30}, {120, 120}), "tiles/Star", Color::White(), ImageType::Simple);
-  Text* time = AddText(Child("Timer", &root, {0, -70}, {190, 60}), "", 34, Color::White(), "bold");
-  auto* timer = root.AddComponent<foundation::PersianDigitalTimerView>();
-  timer->timerText = time;
+  EventButtonParts parts = AddEventButton(root, Color::Hex(0x7C4DCC), "tiles/Star");
   auto* hud = root.AddComponent<live_ops::TestLiveopsHudButton>();
-  hud->button = button;
-  hud->timerView = timer;
+  hud->button = parts.button;
+  hud->timerView = parts.timerView;
 }
 
 void BuildMainPopup(GameObject& root, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/live_ops/event_template_kit.h"
 #include "content/popups/popup_templates.h"
 #include "content/ui/ui_kit.h"
 #include "foundation/timers/persian_digital_timer_view.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/text.h"
 
 namespace content {
@@ -29,11 +29,10 @@ constexpr const char* kJellyExit = "JellyExit";
 // A racer: a round picture inside its frame.
 live_ops::WinStreakPlayerProfile* Racer(const std::string& name, GameObject* parent, Vec2 offset,
                                         float size) {
-  GameObject* figure = Child(name, parent, offset, {size, size});
-  auto* profile = figure->AddComponent<live_ops::WinStreakPlayerProfile>();
-  profile->avatarImage = AddImage(Child("Avatar", figure, {0, 0}, {size * 0.78f, size * 0.78f}), "Avatar-01",
-                                  Color::White(), ImageType::Simple);
-  profile->avatarFrameImage = AddImage(Fill("Frame", figure), "Frame-01", Color::White(), ImageType::Simple);
+  FramedAvatar figure = AddFramedAvatar(name, parent, offset, size);
+  auto* profile = figure.root->AddComponent<live_ops::WinStreakPlayerProfile>();
+  profile->avatarImage = figure.avatar;
+  profile->avatarFrameImage = figure.frame;
   return profile;
 }
 
@@ -61,37 +60,17 @@ Vec2 PathPoint(int k) {
 }
 
 void BuildButton(GameObject& root) {
-  root.transform().sizeDelta = {200, 220};
-  auto* layout = root.AddComponent<LayoutElement>();
-  layout->preferredWidth = 200;
-  layout->preferredHeight = 220;
-  Image* plate = AddImage(&root, "ui/button", Color::Hex(0xE8663D));
-  plate->raycastTarget = true;
-  auto* button = root.AddComponent<Button>();
-  button->targetGraphic = plate;
-  AddImage(Child("Icon", &root, {0, 40}, {110, 110}), "tiles/Star", Color::White(), ImageType::Simple);
-  AddText(Child("Label", &root, {0, -18}, {190, 44}), "پیروزی پیاپی", 28, Color::White(), "bold");
-  Text* time = AddText(Child("Timer", &root, {0, -72}, {190, 50}), "", 30, Color::White(), "bold");
-  auto* timer = root.AddComponent<foundation::PersianDigitalTimerView>();
-  timer->timerText = time;
+  EventButtonParts parts = AddEventButton(root, Color::Hex(0xE8663D), "tiles/Star", "پیروزی پیاپی");
   auto* hud = root.AddComponent<live_ops::WinStreakHudButton>();
-  hud->button = button;
-  hud->timerView = timer;
-}
-
-foundation::PersianDigitalTimerView* Timer(GameObject* parent, Vec2 offset) {
-  GameObject* box = Child("Timer", parent, offset, {420, 70});
-  AddImage(box, "ui/well", Color::Hex(0x22395B));
-  auto* timer = box->AddComponent<foundation::PersianDigitalTimerView>();
-  timer->timerText = AddText(Fill("Text", box), "", 38, Color::White(), "bold");
-  return timer;
+  hud->button = parts.button;
+  hud->timerView = parts.timerView;
 }
 
 void BuildStartSection(GameObject* section, live_ops::WinStreakPopup* popup, Vec2 size) {
   auto* start = section->AddComponent<live_ops::WinStreakStartPopup>();
   start->winStreakPopup = popup;
   AddText(Child("Title", section, {0, 600}, {800, 120}), "پیروزی پیاپی", 72, kTitleColor, "bold");
-  start->startTimerView = Timer(section, {0, 480});
+  start->startTimerView = AddEventTimer(section, {0, 480});
   AddImage(Child("Icon", section, {0, 250}, {300, 300}), "tiles/Star", Color::White(), ImageType::Simple);
   AddText(Child("Rules", section, {0, -10}, {820, 200}),
           "۵ مرحله پشت سر هم ببر و جایزه را با برنده‌های دیگر قسمت کن. یک باخت، مسابقه را تمام "
@@ -135,7 +114,7 @@ void BuildMainSection(GameObject* section, live_ops::WinStreakPopup* popup, Vec2
   main->jumpPower = 60;
   main->duration = 0.12f;
   AddText(Child("Title", section, {0, 600}, {800, 120}), "پیروزی پیاپی", 72, kTitleColor, "bold");
-  main->startTimerView = Timer(section, {0, 490});
+  main->startTimerView = AddEventTimer(section, {0, 490});
   AddText(Child("PlayersLabel", section, {-250, 400}, {360, 60}), "بازیکن‌ها", 38, kBodyColor);
   main->playerCounter =
       AddText(Child("PlayerCounter", section, {-250, 330}, {360, 80}), "", 54, kTitleColor, "bold");

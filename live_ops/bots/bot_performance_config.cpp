@@ -49,6 +49,11 @@ int CycleData::PickScore(core_game::IRandom& random) {
   return CyclePossibilitiesData.back().Score;
 }
 
+void BotPerformanceConfig::BindOnProgressed(const engine::Ref<engine::Object>& owner,
+                                            const std::function<void()>& action) {
+  for (CycleData& cycle : cycleDatas) cycle.OnProgressed.Bind(owner, action);
+}
+
 void from_json(const nlohmann::json& json, CycleData& cycle) {
   if (!json.is_object()) throw std::invalid_argument("a cycle must be a JSON object");
   JsonSerializationUtility::ReadMember(json, "ReplacingScoreBot", cycle.ReplacingScoreBot);

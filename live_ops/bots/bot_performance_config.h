@@ -60,8 +60,26 @@ struct BotPerformanceConfig {
   std::vector<CycleData> cycleDatas;
 
   bool GetManualStart() const { return !isAutoStartBot; }
+  // Sets the OnProgressed of every cycle, replacing what was there: the competitions follow each of
+  // their bots' steps this way, and only while `owner` exists.
+  void BindOnProgressed(const engine::Ref<engine::Object>& owner, const std::function<void()>& action);
 };
 
+// The authored data only; OnProgressed is never written.
+template <class BasicJsonType>
+void to_json(BasicJsonType& json, const CycleData& cycle) {
+  json = BasicJsonType::object();
+  json["ReplacingScoreBot"] = cycle.ReplacingScoreBot;
+  json["duration"] = cycle.duration;
+  json["CyclePossibilitiesData"] = cycle.CyclePossibilitiesData;
+}
+template <class BasicJsonType>
+void to_json(BasicJsonType& json, const BotPerformanceConfig& config) {
+  json = BasicJsonType::object();
+  json["isAutoStartBot"] = config.isAutoStartBot;
+  json["StartDateTime"] = config.StartDateTime;
+  json["cycleDatas"] = config.cycleDatas;
+}
 void from_json(const nlohmann::json& json, CycleData& cycle);
 void from_json(const nlohmann::json& json, BotPerformanceConfig& config);
 

@@ -3,12 +3,9 @@
 #include "foundation/popups/popup_manager.h"
 #include "foundation/services/foundation_services.h"
 #include "foundation/timers/persian_digital_timer_view.h"
+#include "live_ops/events/event_kit.h"
 #include "live_ops/win_streak/win_streak_main_logic.h"
 #include "live_ops/win_streak/win_streak_popup.h"
-#include "online/analytics/analytics_wrapper.h"
-#include "online/analytics/fire_base_analytics_service.h"
-#include "online/analytics/game_analytics_service.h"
-#include "online/services/online_services.h"
 #include "platform/engine/ui/button.h"
 
 namespace live_ops {
@@ -18,7 +15,7 @@ void WinStreakHudButton::Awake() {
 }
 
 void WinStreakHudButton::Start() {
-  _winStreakEventConfig = WinStreakPopup::ActiveConfig();
+  _winStreakEventConfig = ActiveEventConfig<WinStreakEventConfig>();
   if (!_winStreakEventConfig) return;
   if (auto* b = button.Get())
     b->onClick.AddListener([this] {
@@ -28,10 +25,7 @@ void WinStreakHudButton::Start() {
       if (!popup) return;
       popup->ResolveDependencies(false, true);
       _opened = popup;
-      if (std::shared_ptr<online::AnalyticsWrapper> analytics = online::OnlineServices::AnalyticsWrapper()) {
-        analytics->SendEvent<online::GameAnalyticsService>("EVE_WinStreak_Button_Tap");
-        analytics->SendEvent<online::FireBaseAnalyticsService>("EVE_WinStreak_Button_Tap");
-      }
+      SendToGameAnalyticsAndFirebase("EVE_WinStreak_Button_Tap");
     });
   TryToOpenWinStreakPopup();
   if (auto* timer = timerView.Get()) timer->UpdateTimer(_winStreakEventConfig->eventId);

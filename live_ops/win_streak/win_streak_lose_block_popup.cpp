@@ -12,12 +12,9 @@
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
 #include "foundation/utils/localization_utils.h"
+#include "live_ops/events/event_kit.h"
 #include "live_ops/win_streak/win_streak_token_generator.h"
 #include "online/ads/adv_player.h"
-#include "online/analytics/analytics_wrapper.h"
-#include "online/analytics/fire_base_analytics_service.h"
-#include "online/analytics/game_analytics_service.h"
-#include "online/services/online_services.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 
@@ -28,12 +25,6 @@ using foundation::FoundationServices;
 
 namespace {
 
-void Send(const std::string& name) {
-  if (std::shared_ptr<online::AnalyticsWrapper> analytics = online::OnlineServices::AnalyticsWrapper()) {
-    analytics->SendEvent<online::GameAnalyticsService>(name);
-    analytics->SendEvent<online::FireBaseAnalyticsService>(name);
-  }
-}
 int Cost() {
   std::shared_ptr<core_game::GameConfig> config = CoreGameServices::GameConfig();
   return config ? config->ReturnToGameCost : 0;
@@ -110,14 +101,14 @@ void WinStreakLoseBlockPopup::DoPurchaseCheck() {
   _hasActed = true;
   data.SetPlayerCoin(data.PlayerCoin() - Cost());
   core_game::ReturnToGamePopup::ReturnToGame();
-  Send("Lvl_CoinRevive_" + std::to_string(Level()));
+  SendToGameAnalyticsAndFirebase("Lvl_CoinRevive_" + std::to_string(Level()));
   Close();
 }
 
 void WinStreakLoseBlockPopup::DoAdPass() {
   if (!CanAct()) return;
   _isTryToPlayAd = true;
-  Send("Lvl_AdRevive_" + std::to_string(Level()));
+  SendToGameAnalyticsAndFirebase("Lvl_AdRevive_" + std::to_string(Level()));
   _miniLoading = core_game::CreateMiniLoading();
   engine::Ref<WinStreakLoseBlockPopup> self = this;
   online::AdvPlayer::PlayRewardedVideo(
@@ -139,7 +130,7 @@ void WinStreakLoseBlockPopup::OnAdvRewarded() {
   _hasActed = true;
   core_game::ReturnToGamePopup::ReturnToGame();
   Close();
-  Send("AD_Revive_success_" + std::to_string(Level() / 50 + 1));
+  SendToGameAnalyticsAndFirebase("AD_Revive_success_" + std::to_string(Level() / 50 + 1));
   if (auto level = CoreGameServices::LevelManager(); level && level->CachedNumberOfRevives > 0)
     --level->CachedNumberOfRevives;
 }

@@ -6,7 +6,7 @@
 #include "core_game/end_game/win_streak_observer.h"
 #include "core_game/services/core_game_services.h"
 #include "foundation/prefs/pref_manager.h"
-#include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/events/event_kit.h"
 #include "live_ops/win_streak/win_streak_token_generator.h"
 #include "platform/engine/log.h"
 
@@ -19,12 +19,7 @@ WinStreakMainLogic::WinStreakMainLogic() {
   std::shared_ptr<State> state = _state;
   _observer = std::make_shared<core_game::WinStreakObserver>([state] { CountStep(*state, true); },
                                                              [state] { CountStep(*state, false); });
-  if (std::shared_ptr<LiveOpsSubContainer> liveOps = core_game::CoreGameServices::LiveOpsSubContainer()) {
-    liveOps->Init();
-    if (liveOps->EventModelCollection.ContainsKey(typeid(WinStreakEventConfig)))
-      _winStreakEventConfig = std::dynamic_pointer_cast<WinStreakEventConfig>(
-          liveOps->EventModelCollection.Item(typeid(WinStreakEventConfig))->config);
-  }
+  _winStreakEventConfig = ActiveEventConfig<WinStreakEventConfig>();
   if (std::shared_ptr<core_game::EndGameNotifier> notifier = core_game::CoreGameServices::EndGameNotifier()) {
     notifier->AttachWinObserver(_observer);
     notifier->AttachLoseObserver(_observer);

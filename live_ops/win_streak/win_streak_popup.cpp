@@ -2,17 +2,12 @@
 
 #include <string>
 
-#include "core_game/services/core_game_services.h"
 #include "foundation/timers/persian_digital_timer_view.h"
 #include "foundation/utils/localization_utils.h"
 #include "foundation/utils/random.h"
-#include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/events/event_kit.h"
 #include "live_ops/win_streak/win_streak_main_logic.h"
 #include "live_ops/win_streak/win_streak_run.h"
-#include "online/analytics/analytics_wrapper.h"
-#include "online/analytics/fire_base_analytics_service.h"
-#include "online/analytics/game_analytics_service.h"
-#include "online/services/online_services.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
@@ -23,13 +18,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-void Send(const std::string& name) {
-  if (std::shared_ptr<online::AnalyticsWrapper> analytics = online::OnlineServices::AnalyticsWrapper()) {
-    analytics->SendEvent<online::GameAnalyticsService>(name);
-    analytics->SendEvent<online::FireBaseAnalyticsService>(name);
-  }
-}
 
 std::string Pair(int a, int b, const char* separator) {
   return std::to_string(a) + separator + std::to_string(b);
@@ -48,15 +36,6 @@ Vec2 Flat(Vec3 v) {
 
 // --- the popup ---
 
-std::shared_ptr<WinStreakEventConfig> WinStreakPopup::ActiveConfig() {
-  std::shared_ptr<LiveOpsSubContainer> liveOps = core_game::CoreGameServices::LiveOpsSubContainer();
-  if (!liveOps) return nullptr;
-  liveOps->Init();
-  if (!liveOps->EventModelCollection.ContainsKey(typeid(WinStreakEventConfig))) return nullptr;
-  return std::dynamic_pointer_cast<WinStreakEventConfig>(
-      liveOps->EventModelCollection.Item(typeid(WinStreakEventConfig))->config);
-}
-
 void WinStreakPopup::ResolveDependencies(bool autoStart, bool keepWinStreak) {
   _autoStart = autoStart;
   _keepWinStreak = keepWinStreak;
@@ -71,7 +50,7 @@ void WinStreakPopup::Show(engine::Component* section) {
 
 void WinStreakPopup::Start() {
   BasePopupController::Start();
-  _winStreakEventConfig = ActiveConfig();
+  _winStreakEventConfig = ActiveEventConfig<WinStreakEventConfig>();
   if (!_winStreakEventConfig) {
     engine::Debug::Log("The win streak is not active: its popup closes");
     Close();
@@ -112,7 +91,7 @@ void WinStreakPopup::LoseEvent() {
 void WinStreakStartPopup::Awake() {
   if (auto* b = startButton.Get())
     b->onClick.AddListener([this] {
-      Send("EVE_WinStreak_Start");
+      SendToGameAnalyticsAndFirebase("EVE_WinStreak_Start");
       if (auto* popup = winStreakPopup.Get()) popup->GoToMatchMakingSection();
     });
   std::vector<engine::Ref<engine::Button>> all = closeButtons;
@@ -124,7 +103,7 @@ void WinStreakStartPopup::Awake() {
 void WinStreakStartPopup::ClosePanel() {
   WinStreakPopup* popup = winStreakPopup.Get();
   if (!popup || popup->IsClosing()) return;
-  Send("EVE_WinStreak_Panel_Close");
+  SendToGameAnalyticsAndFirebase("EVE_WinStreak_Panel_Close");
   popup->Close();
 }
 

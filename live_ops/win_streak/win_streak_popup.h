@@ -121,8 +121,6 @@ class WinStreakPopup : public foundation::BasePopupController {
   void GoToMainSection();
   void WinEvent();
   void LoseEvent();
-  // Null once the event is no longer active.
-  static std::shared_ptr<WinStreakEventConfig> ActiveConfig();
 
  protected:
   void Start() override;

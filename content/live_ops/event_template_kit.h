@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/math.h"
+#include "platform/engine/texture.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+}  // namespace engine
+namespace foundation {
+class PersianDigitalTimerView;
+}
+
+// The parts the live-ops events' templates share: the home-screen button, the count-down box and a
+// picture in its frame.
+namespace content {
+
+struct EventButtonParts {
+  engine::Button* button;
+  foundation::PersianDigitalTimerView* timerView;
+};
+// The event's button for the home screen's bars on `root`: a coloured plate, its icon, an optional
+// caption and the time left below them. The event's own component goes on `root` beside them.
+EventButtonParts AddEventButton(engine::GameObject& root, engine::Color plate, const std::string& icon,
+                                const std::string& caption = "");
+
+// A count-down on a dark box, for the popups' time left.
+foundation::PersianDigitalTimerView* AddEventTimer(engine::GameObject* parent, engine::Vec2 offset);
+
+struct FramedAvatar {
+  engine::GameObject* root;
+  engine::Image* avatar;
+  engine::Image* frame;
+};
+// A round picture inside its frame, `size` across, with placeholder pictures until it is set up.
+FramedAvatar AddFramedAvatar(const std::string& name, engine::GameObject* parent, engine::Vec2 offset,
+                             float size);
+
+}  // namespace content

@@ -1,0 +1,53 @@
+#include "live_ops/events/event_kit.h"
+
+#include "core_game/services/core_game_services.h"
+#include "foundation/popups/popup_manager.h"
+#include "foundation/rewards/claim_reward_popup.h"
+#include "foundation/services/foundation_services.h"
+#include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/events/event_button_activator.h"
+#include "online/analytics/analytics_wrapper.h"
+#include "online/analytics/fire_base_analytics_service.h"
+#include "online/analytics/game_analytics_service.h"
+#include "online/services/online_services.h"
+
+namespace live_ops {
+
+std::shared_ptr<LiveOpsSubContainer> ActiveLiveOps() {
+  std::shared_ptr<LiveOpsSubContainer> liveOps = core_game::CoreGameServices::LiveOpsSubContainer();
+  if (liveOps) liveOps->Init();
+  return liveOps;
+}
+
+std::shared_ptr<BaseLiveOpsEventConfig> ActiveEventConfig(std::type_index configClass) {
+  std::shared_ptr<LiveOpsSubContainer> liveOps = ActiveLiveOps();
+  if (!liveOps || !liveOps->EventModelCollection.ContainsKey(configClass)) return nullptr;
+  return liveOps->EventModelCollection.Item(configClass)->config;
+}
+
+engine::GameObject* ActiveEventButton(std::type_index configClass) {
+  std::shared_ptr<LiveOpsSubContainer> liveOps = ActiveLiveOps();
+  return liveOps && liveOps->EventButtonActivator
+             ? liveOps->EventButtonActivator->GetActiveButton(configClass)
+             : nullptr;
+}
+
+void SendToGameAnalyticsAndFirebase(const std::string& eventName) {
+  if (std::shared_ptr<online::AnalyticsWrapper> analytics = online::OnlineServices::AnalyticsWrapper()) {
+    analytics->SendEvent<online::GameAnalyticsService>(eventName);
+    analytics->SendEvent<online::FireBaseAnalyticsService>(eventName);
+  }
+}
+
+foundation::ClaimRewardPopup* ClaimEventReward(std::vector<foundation::ClaimRewardModel> rewards,
+                                               bool byForce) {
+  using foundation::ClaimRewardPopup;
+  std::shared_ptr<foundation::PopupManager> popups = foundation::FoundationServices::PopupManager();
+  if (!popups) return nullptr;
+  ClaimRewardPopup* popup = byForce ? popups->ShowPopupByForce<ClaimRewardPopup>(ClaimRewardPopup::PopupKey)
+                                    : popups->ShowPopup<ClaimRewardPopup>(ClaimRewardPopup::PopupKey);
+  if (popup) popup->ClaimReward(std::move(rewards), foundation::RewardContext::Home);
+  return popup;
+}
+
+}  // namespace live_ops
