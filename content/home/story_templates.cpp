@@ -134,6 +134,7 @@ void BuildDecorationPage(GameObject& root) {
   player->taskScenarioButtons = &buttons->transform();
   auto* tasks = root.AddComponent<home::TaskPlayer>();
   tasks->taskScenarioCanvas = &items->transform();
+  root.AddComponent<home::GameTaskScenarioController>();
 }
 
 void RegisterStoryTemplates(Assets& assets) {

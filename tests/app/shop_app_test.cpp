@@ -14,6 +14,7 @@
 
 #include "kashi_build_paths.h"
 #include "platform/engine/prefs.h"
+#include "tests/story/past_the_intro.h"
 #include "tools/devserver/dev_server.h"
 
 namespace {
@@ -40,7 +41,7 @@ class ShopAppTest : public ::testing::Test {
     dir = fs::temp_directory_path() / ("kashi_shop_app_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
-    fs::create_directories(dir / "data");
+    story_testing::FreshDataPastTheIntro(dir / "data");
     server = std::make_unique<devserver::DevServer>();
     port = server->Start(0);
   }

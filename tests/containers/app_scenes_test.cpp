@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/render/png_io.h"
+#include "tests/story/past_the_intro.h"
 
 namespace containers_test {
 namespace {
@@ -23,7 +24,7 @@ class AppScenesTest : public ::testing::Test {
            ("kashi_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
             "_" + std::to_string(::getpid()));
     fs::remove_all(_dir);
-    fs::create_directories(_dir);
+    story_testing::FreshDataPastTheIntro(_dir / "data");
   }
   void TearDown() override { fs::remove_all(_dir); }
   int Run(const std::string& arguments) {

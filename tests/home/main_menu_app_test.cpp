@@ -16,6 +16,7 @@
 #include "platform/engine/texture.h"
 #include "platform/render/png_io.h"
 #include "tests/net/loopback.h"
+#include "tests/story/past_the_intro.h"
 
 namespace home_test {
 namespace {
@@ -42,8 +43,7 @@ class MainMenuAppTest : public ::testing::Test {
 
   // A fresh data folder for each run, so every run is a first start.
   int Run(const std::string& script, int frames, const fs::path& screenshot) {
-    fs::remove_all(_dir / "data");
-    fs::create_directories(_dir / "data");
+    story_testing::FreshDataPastTheIntro(_dir / "data");
     const fs::path input = _dir / "input.txt";
     std::ofstream(input) << script;
     // A game server that refuses at once (nothing listens on port 1), whatever else runs on this machine.

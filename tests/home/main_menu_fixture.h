@@ -28,6 +28,7 @@
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/world.h"
 #include "tests/net/loopback.h"
+#include "tests/story/past_the_intro.h"
 
 namespace home_test {
 
@@ -51,6 +52,7 @@ class MainMenuTest : public ::testing::Test {
     h.world().assets().SetRoots(roots);
     // A player who has had the first set of hearts, so the main menu grants none.
     h.world().prefs().SetInt("HasFirstHeart", 1);
+    story_testing::MarkFirstIntroSeen(h.world().prefs());
     content::RegisterGameContent(h.world());
     h.world().scenes().Register("TestBoot", 9, [](engine::Scene&) {
       engine::GameObject* display = engine::GameObject::Create("PopupDisplay");

@@ -436,8 +436,7 @@ TEST_F(AppLevelsTest, ALevelLeftAndALevelLostArePlayedAgainAndWon) {
 
   // Level 4 (0-based 3) has free tiles of enough kinds to fill the bar without a set.
   constexpr int kLevel = 3;
-  fs::remove_all(dir / "data");
-  fs::create_directories(dir / "data");
+  story_testing::FreshDataPastTheIntro(dir / "data");
   {
     engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
     prefs.SetInt("PlayerScore", kLevel);
@@ -550,6 +549,7 @@ TEST_F(AppLevelsTest, AKillAtAnyCommitLeavesTheStateBeforeOrAfterAWholeChange) {
   auto killAt = [&, frames = frames](int commit) {
     KillOutcome o;
     const fs::path data = dir / ("kill" + std::to_string(commit));
+    story_testing::FreshDataPastTheIntro(data);
     auto run = [&](const std::string& args) {
       const std::string cmd = args + " --headless --data-dir '" + data.string() + "' >/dev/null 2>&1";
       const int status = std::system(cmd.c_str());

@@ -100,8 +100,7 @@ TEST_F(AppLoopTest, LevelOneIsPlayedToTheWinPopupAndBackToTheMainMenu) {
     EXPECT_EQ(prefs.GetInt("PlayerStar", -1), 2)
         << "the first run's two, and the level's star waits for the menu";
   }
-  fs::remove_all(dir / "data");
-  fs::create_directories(dir / "data");
+  story_testing::FreshDataPastTheIntro(dir / "data");
   // The whole round: the return button, then the menu plays the star back and credits it.
   ASSERT_EQ(Run(toWin + std::to_string(winFrame) + " tap " + kWinReturnButton + "\n", winFrame + 240), 0);
   engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
@@ -165,11 +164,9 @@ TEST_F(AppLoopTest, ALevelStartedFromTheCommandLineIsWonToTheWinPopupAndBackToTh
   }
 
   // The main menu as the start-up opens it, and as the win popup's return button leads back to it.
-  fs::remove_all(dir / "data");
-  fs::create_directories(dir / "data");
+  story_testing::FreshDataPastTheIntro(dir / "data");
   ASSERT_EQ(Run("", kPlayFrame, Shot("levelend_cli_menu_plain.png").string()), 0);
-  fs::remove_all(dir / "data");
-  fs::create_directories(dir / "data");
+  story_testing::FreshDataPastTheIntro(dir / "data");
   const int backFrame = winFrame + 240;
   ASSERT_EQ(Run(toWin + std::to_string(winFrame) + " tap " + kWinReturnButton + "\n", backFrame,
                 Shot("levelend_cli_menu_after.png").string(), level),
@@ -232,8 +229,7 @@ TEST_F(AppLoopTest, ALuckyPlantLevelFillsTheBarAndTheMilestonesOpen) {
     EXPECT_GT(prefs.GetInt("PlayerLuckyPlantNumber", 0), 0) << "the level paid lucky-plant points";
   }
 
-  fs::remove_all(dir / "data");
-  fs::create_directories(dir / "data");
+  story_testing::FreshDataPastTheIntro(dir / "data");
   // Once the playback is over: the claim popup of the filled step is taken, then the bar opens the
   // milestones.
   const int claimFrame = winFrame + kClaimFrames;

@@ -13,6 +13,7 @@
 
 #include "core_game/model/level_config.h"
 #include "tests/levelend/level_end_fixture.h"
+#include "tests/story/past_the_intro.h"
 
 namespace levelend_test {
 
@@ -24,7 +25,7 @@ class BinaryRunTest : public LevelEndTest {
           ("kashi_levelend_run_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "data");
+    story_testing::FreshDataPastTheIntro(dir / "data");
   }
   void TearDown() override {
     std::filesystem::remove_all(dir);

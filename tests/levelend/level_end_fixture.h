@@ -34,6 +34,7 @@
 #include "platform/engine/testing/harness.h"
 #include "platform/engine/testing/input_injection.h"
 #include "platform/engine/world.h"
+#include "tests/story/past_the_intro.h"
 
 namespace levelend_test {
 
@@ -62,6 +63,7 @@ class LevelEndTest : public ::testing::Test {
     foundation::PrefManager::ResetForTests();
     // A player who has had the first set of hearts, so the main menu grants none.
     h.world().prefs().SetInt("HasFirstHeart", 1);
+    story_testing::MarkFirstIntroSeen(h.world().prefs());
     // ... who has seen every powerup's preview, so that no preview queues ahead of a level-end popup.
     for (const char* type : {"CacheFromBarPowerup", "CacheFromGamePowerup", "MagnetPowerup", "PlusOnePowerup"})
       foundation::PrefManager::SaveBool(std::string("PowerupPreview_") + type, true);

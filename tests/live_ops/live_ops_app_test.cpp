@@ -84,8 +84,7 @@ class LiveOpsAppTest : public levelend_test::BinaryRunTest {
     return Run(script, frames, screenshot, "--dev");
   }
   void FreshData() {
-    fs::remove_all(dir / "data");
-    fs::create_directories(dir / "data");
+    story_testing::FreshDataPastTheIntro(dir / "data");
   }
 };
 

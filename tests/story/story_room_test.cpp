@@ -113,7 +113,6 @@ class StoryRoomTest : public StoryTest {
     h.world().scenes().LoadScene("MainMenu");
     h.Frames(3);
     ASSERT_NE(Rooms(), nullptr);
-    engine::Spawn(Rooms()->StartTaskScenario());
     h.RunFor(1.5);
   }
   home::GameTaskScenarioManager* Rooms() { return MainMenuContainer::GameTaskScenarioManager().get(); }
@@ -252,8 +251,6 @@ TEST_F(StoryRoomTest, AGameKilledDuringATasksActsShowsItDoneNextTime) {
   h.RunFor(0.3);  // paid; the item is fading
   // The next visit: a new main menu, as after a restart.
   h.world().scenes().LoadScene("MainMenu");
-  h.Frames(3);
-  engine::Spawn(Rooms()->StartTaskScenario());
   h.RunFor(1);
   EXPECT_EQ(Data().PlayerStar(), 4);
   EXPECT_EQ(ItemPicture("A0"), "R1_Rug_Restored");

@@ -63,8 +63,6 @@ TEST_F(StoryWalkthroughTest, TheFirstRoomsIntroATaskPaidWithTwoStarsAndItsItemRe
   data.Initialize();
   data.SetPlayerStar(2);
   h.world().scenes().LoadScene("MainMenu");
-  h.Frames(3);
-  engine::Spawn(MainMenuContainer::GameTaskScenarioManager()->StartTaskScenario());
   h.RunFor(2.5);
   ASSERT_TRUE(Scenarios().IsPlayingScenario()) << "the first room's intro plays on the first main menu";
   EXPECT_EQ(MainMenuContainer::MainMenuManager()->GetCurrentMenuType(), home::MenuType::Decoration);
@@ -97,8 +95,6 @@ TEST_F(StoryWalkthroughTest, TheFirstRoomsIntroATaskPaidWithTwoStarsAndItsItemRe
 
 TEST_F(StoryWalkthroughTest, TheIntrosOpeningDarkScreenMidFade) {
   h.world().scenes().LoadScene("MainMenu");
-  h.Frames(3);
-  engine::Spawn(MainMenuContainer::GameTaskScenarioManager()->StartTaskScenario());
   // The menu fades out (1 s), the player fades in (0.3 s), then the black cover lifts over 0.8 s.
   auto cover = [&]() -> engine::CanvasGroup* {
     return Scenarios().Player() ? Scenarios().Player()->fullscreenCanvasGroup.Get() : nullptr;
