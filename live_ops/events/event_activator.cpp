@@ -18,10 +18,7 @@
 #include "live_ops/events/event_popup_player.h"
 #include "live_ops/events/i_event_config_loader.h"
 #include "live_ops/events/live_ops_class_registry.h"
-#include "online/analytics/analytics_wrapper.h"
-#include "online/analytics/fire_base_analytics_service.h"
-#include "online/analytics/game_analytics_service.h"
-#include "online/services/online_services.h"
+#include "online/analytics/game_event_sender.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/cancellation.h"
 #include "platform/engine/world.h"
@@ -246,10 +243,7 @@ void EventActivator::TrackEndOfEvent(const BaseLiveOpsEventConfig& eventConfig) 
       PrefManager::HasData(TokenGeneration::GenerateEndToken(eventConfig.eventId)))
     return;
   const std::string name = "EVE_" + eventConfig.eventId + "_Unfinished";
-  if (std::shared_ptr<online::AnalyticsWrapper> analytics = online::OnlineServices::AnalyticsWrapper()) {
-    analytics->SendEvent<online::GameAnalyticsService>(name);
-    analytics->SendEvent<online::FireBaseAnalyticsService>(name);
-  }
+  online::SendToGameAnalyticsAndFirebase(name);
   PrefManager::DeleteData(userStart);
 }
 

@@ -6,10 +6,6 @@
 #include "foundation/services/foundation_services.h"
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/event_button_activator.h"
-#include "online/analytics/analytics_wrapper.h"
-#include "online/analytics/fire_base_analytics_service.h"
-#include "online/analytics/game_analytics_service.h"
-#include "online/services/online_services.h"
 
 namespace live_ops {
 
@@ -30,13 +26,6 @@ engine::GameObject* ActiveEventButton(std::type_index configClass) {
   return liveOps && liveOps->EventButtonActivator
              ? liveOps->EventButtonActivator->GetActiveButton(configClass)
              : nullptr;
-}
-
-void SendToGameAnalyticsAndFirebase(const std::string& eventName) {
-  if (std::shared_ptr<online::AnalyticsWrapper> analytics = online::OnlineServices::AnalyticsWrapper()) {
-    analytics->SendEvent<online::GameAnalyticsService>(eventName);
-    analytics->SendEvent<online::FireBaseAnalyticsService>(eventName);
-  }
 }
 
 foundation::ClaimRewardPopup* ClaimEventReward(std::vector<foundation::ClaimRewardModel> rewards,

@@ -15,7 +15,7 @@ class ClaimRewardPopup;
 }
 
 // What every event's own code reaches for: its loaded configuration while it is active, its button on
-// the home screen, its analytics and its rewards.
+// the home screen and its rewards.
 namespace live_ops {
 
 class LiveOpsSubContainer;
@@ -32,9 +32,6 @@ std::shared_ptr<Config> ActiveEventConfig() {
 
 // The event's button on the home screen's bars, or null.
 engine::GameObject* ActiveEventButton(std::type_index configClass);
-
-// The events' analytics: to GameAnalytics, then the same to Firebase.
-void SendToGameAnalyticsAndFirebase(const std::string& eventName);
 
 // Shows "ClaimReward" (at the front of the queue when `byForce`) and grants the list in the home
 // context. Null when the popup cannot be made; ask the popup's Granted() whether the list was paid.

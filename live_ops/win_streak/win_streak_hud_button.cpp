@@ -6,6 +6,7 @@
 #include "live_ops/events/event_kit.h"
 #include "live_ops/win_streak/win_streak_main_logic.h"
 #include "live_ops/win_streak/win_streak_popup.h"
+#include "online/analytics/game_event_sender.h"
 #include "platform/engine/ui/button.h"
 
 namespace live_ops {
@@ -25,7 +26,7 @@ void WinStreakHudButton::Start() {
       if (!popup) return;
       popup->ResolveDependencies(false, true);
       _opened = popup;
-      SendToGameAnalyticsAndFirebase("EVE_WinStreak_Button_Tap");
+      online::SendToGameAnalyticsAndFirebase("EVE_WinStreak_Button_Tap");
     });
   TryToOpenWinStreakPopup();
   if (auto* timer = timerView.Get()) timer->UpdateTimer(_winStreakEventConfig->eventId);

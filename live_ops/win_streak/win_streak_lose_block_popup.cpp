@@ -12,9 +12,9 @@
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
 #include "foundation/utils/localization_utils.h"
-#include "live_ops/events/event_kit.h"
 #include "live_ops/win_streak/win_streak_token_generator.h"
 #include "online/ads/adv_player.h"
+#include "online/analytics/game_event_sender.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 
@@ -101,14 +101,14 @@ void WinStreakLoseBlockPopup::DoPurchaseCheck() {
   _hasActed = true;
   data.SetPlayerCoin(data.PlayerCoin() - Cost());
   core_game::ReturnToGamePopup::ReturnToGame();
-  SendToGameAnalyticsAndFirebase("Lvl_CoinRevive_" + std::to_string(Level()));
+  online::SendToGameAnalyticsAndFirebase("Lvl_CoinRevive_" + std::to_string(Level()));
   Close();
 }
 
 void WinStreakLoseBlockPopup::DoAdPass() {
   if (!CanAct()) return;
   _isTryToPlayAd = true;
-  SendToGameAnalyticsAndFirebase("Lvl_AdRevive_" + std::to_string(Level()));
+  online::SendToGameAnalyticsAndFirebase("Lvl_AdRevive_" + std::to_string(Level()));
   _miniLoading = core_game::CreateMiniLoading();
   engine::Ref<WinStreakLoseBlockPopup> self = this;
   online::AdvPlayer::PlayRewardedVideo(
@@ -130,7 +130,7 @@ void WinStreakLoseBlockPopup::OnAdvRewarded() {
   _hasActed = true;
   core_game::ReturnToGamePopup::ReturnToGame();
   Close();
-  SendToGameAnalyticsAndFirebase("AD_Revive_success_" + std::to_string(Level() / 50 + 1));
+  online::SendToGameAnalyticsAndFirebase("AD_Revive_success_" + std::to_string(Level() / 50 + 1));
   if (auto level = CoreGameServices::LevelManager(); level && level->CachedNumberOfRevives > 0)
     --level->CachedNumberOfRevives;
 }

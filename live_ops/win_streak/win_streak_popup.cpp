@@ -8,6 +8,7 @@
 #include "live_ops/events/event_kit.h"
 #include "live_ops/win_streak/win_streak_main_logic.h"
 #include "live_ops/win_streak/win_streak_run.h"
+#include "online/analytics/game_event_sender.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
@@ -91,7 +92,7 @@ void WinStreakPopup::LoseEvent() {
 void WinStreakStartPopup::Awake() {
   if (auto* b = startButton.Get())
     b->onClick.AddListener([this] {
-      SendToGameAnalyticsAndFirebase("EVE_WinStreak_Start");
+      online::SendToGameAnalyticsAndFirebase("EVE_WinStreak_Start");
       if (auto* popup = winStreakPopup.Get()) popup->GoToMatchMakingSection();
     });
   std::vector<engine::Ref<engine::Button>> all = closeButtons;
@@ -103,7 +104,7 @@ void WinStreakStartPopup::Awake() {
 void WinStreakStartPopup::ClosePanel() {
   WinStreakPopup* popup = winStreakPopup.Get();
   if (!popup || popup->IsClosing()) return;
-  SendToGameAnalyticsAndFirebase("EVE_WinStreak_Panel_Close");
+  online::SendToGameAnalyticsAndFirebase("EVE_WinStreak_Panel_Close");
   popup->Close();
 }
 

@@ -16,10 +16,7 @@
 #include "live_ops/events/event_button_activator.h"
 #include "live_ops/win_streak/win_streak_reward_popup.h"
 #include "live_ops/win_streak/win_streak_token_generator.h"
-#include "online/analytics/analytics_wrapper.h"
-#include "online/analytics/fire_base_analytics_service.h"
-#include "online/analytics/game_analytics_service.h"
-#include "online/services/online_services.h"
+#include "online/analytics/game_event_sender.h"
 #include "platform/engine/log.h"
 
 namespace live_ops {
@@ -104,10 +101,7 @@ WinStreakRun::DividedReward WinStreakRun::DivideReward(
 }
 
 void WinStreakRun::SendAnalytics(const std::string& name) {
-  if (std::shared_ptr<online::AnalyticsWrapper> analytics = online::OnlineServices::AnalyticsWrapper()) {
-    analytics->SendEvent<online::GameAnalyticsService>(name);
-    analytics->SendEvent<online::FireBaseAnalyticsService>(name);
-  }
+  online::SendToGameAnalyticsAndFirebase(name);
 }
 
 void WinStreakRun::RemoveButtonAndRecheck() {
