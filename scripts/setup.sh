@@ -38,9 +38,14 @@ if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan; flags=(-DKASHI_SANITIZE=ON -DKASHI_BENCH=OFF)
 fi
 # CI keeps only line tables of debug info (-g1): sanitizer reports still name file and line, and the two
-# builds take a fraction of the disk that full debug info does.
-[ "${CI:-}" = "true" ] && flags+=(-DKASHI_WERROR=ON
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# builds take a fraction of the disk that full debug info does. The sanitized build compiles at -O1, which
+# takes about two thirds of the time and still finds what it is there for; warnings are judged once, by the
+# plain build, since the optimiser's flow warnings differ from level to level and say nothing new.
+if [ "${CI:-}" = "true" ]; then
+  opt=-O2
+  if [ "$build" = build-asan ]; then opt=-O1; else flags+=(-DKASHI_WERROR=ON); fi
+  flags+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$opt -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$opt -g1 -DNDEBUG")
+fi
 # The build also makes the pictures in build-assets/ (tools/art: tile faces from the npm emoji, our own drawings).
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 # Sanitizer builds of the heavier files take well over a gigabyte each: keep about 2 GiB per compile job
