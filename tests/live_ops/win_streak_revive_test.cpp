@@ -7,7 +7,10 @@
 #include "foundation/player_data/data_manager.h"
 #include "live_ops/win_streak/win_streak_lose_block_popup.h"
 #include "live_ops/win_streak/win_streak_run.h"
+#include "online/ads/tap_sell_handler.h"
 #include "platform/engine/ui/button.h"
+#include "platform/services/ads/fake_adivery_sdk.h"
+#include "platform/services/ads/fake_tap_sell_sdk.h"
 #include "platform/render/offscreen_renderer.h"
 #include "tests/live_ops/live_ops_fixture.h"
 
@@ -19,9 +22,21 @@ using live_ops::WinStreakLoseBlockPopup;
 class WinStreakReviveTest : public LiveOpsFixture {
  protected:
   void SetUp() override {
+    // Rewarded videos from the scriptable networks; the first play goes to Adivery.
+    online::TapSellHandler::ResetForTests();
+    platform::TapSellSdk::SetShared(&tapSell);
+    platform::AdiverySdk::SetShared(&adivery);
     LiveOpsFixture::SetUp();
+    MainContainer::AdiveryManager();
+    adivery.SetLoaded("desktop-rewarded-placement", true);
     // The level's configuration, as the core game loads it.
     core_game::CoreGameServices::GameConfig() = std::make_shared<core_game::GameConfig>();
+  }
+  void TearDown() override {
+    LiveOpsFixture::TearDown();
+    online::TapSellHandler::ResetForTests();
+    platform::TapSellSdk::SetShared(nullptr);
+    platform::AdiverySdk::SetShared(nullptr);
   }
   WinStreakLoseBlockPopup* Open(int revivesLeft) {
     core_game::CoreGameServices::LevelManager()->CachedNumberOfRevives = revivesLeft;
@@ -35,6 +50,8 @@ class WinStreakReviveTest : public LiveOpsFixture {
   foundation::DataManager& Data() { return *MainContainer::DataManager(); }
   int continued = 0;
   foundation::Subscription subscription;
+  platform::FakeTapSellSdk tapSell;
+  platform::FakeAdiverySdk adivery;
 };
 
 TEST_F(WinStreakReviveTest, WithoutARunItClosesAndTheLosePopupFollows) {
@@ -69,6 +86,47 @@ TEST_F(WinStreakReviveTest, OneCoinShortOpensTheShopThenTheLevelModesOwnReviveOf
   // The lose sequence's return, which shows the level mode's revive offer with its callbacks.
   EXPECT_EQ(continued, 1);
   EXPECT_EQ(Alive("ReturnToGamePopup"), 0) << "no bare revive offer";
+}
+
+// While the video plays no other offer can be taken; its reward revives once and uses up one video.
+TEST_F(WinStreakReviveTest, AWatchedVideoRevivesOnceAndTheOtherButtonsWaitForIt) {
+  live_ops::WinStreakRun::SaveInnerStart();
+  Data().SetPlayerCoin(Cost());
+  WinStreakLoseBlockPopup* popup = Open(1);
+  popup->adButton->onClick.Invoke();  // no script: the video is still playing
+  popup->adButton->onClick.Invoke();
+  popup->purchaseButton->onClick.Invoke();
+  for (auto& close : popup->closeButtons) close->onClick.Invoke();
+  h.Frames(10);
+  ASSERT_EQ(Alive("WinStreakLoseBlockPopup"), 1);
+  EXPECT_EQ(adivery.shown.size(), 1u);
+  EXPECT_EQ(Data().PlayerCoin(), Cost()) << "no coin revive during the video";
+  adivery.EmitClosed(true);
+  adivery.EmitClosed(true);  // a repeated reward
+  h.Frames(30);
+  EXPECT_EQ(Alive("WinStreakLoseBlockPopup"), 0);
+  EXPECT_EQ(ActivePopupName(), "") << "back to the level, no lose popup";
+  EXPECT_EQ(core_game::CoreGameServices::LevelManager()->CachedNumberOfRevives, 0);
+  EXPECT_EQ(Data().PlayerCoin(), Cost());
+  EXPECT_EQ(gameAnalytics->Count("Lvl_AdRevive_" + std::to_string(Data().PlayerScore())), 1);
+  EXPECT_EQ(gameAnalytics->Count("AD_Revive_success_1"), 1);
+  EXPECT_EQ(firebase->Count("AD_Revive_success_1"), 1);
+}
+
+TEST_F(WinStreakReviveTest, AVideoClosedEarlyRevivesNothingAndLeavesTheOffersOpen) {
+  live_ops::WinStreakRun::SaveInnerStart();
+  Data().SetPlayerCoin(Cost());
+  WinStreakLoseBlockPopup* popup = Open(1);
+  adivery.showScripts = {platform::FakeAdiverySdk::ClosedEarly()};
+  popup->adButton->onClick.Invoke();
+  h.Frames(30);
+  ASSERT_EQ(Alive("WinStreakLoseBlockPopup"), 1);
+  EXPECT_EQ(core_game::CoreGameServices::LevelManager()->CachedNumberOfRevives, 1);
+  EXPECT_EQ(gameAnalytics->Count("AD_Revive_success_1"), 0);
+  popup->purchaseButton->onClick.Invoke();
+  h.Frames(30);
+  EXPECT_EQ(Data().PlayerCoin(), 0) << "the coin offer still works after the video";
+  EXPECT_EQ(Alive("WinStreakLoseBlockPopup"), 0);
 }
 
 TEST_F(WinStreakReviveTest, WithoutVideoRevivesTheCoinButtonIsCentred) {
