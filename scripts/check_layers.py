@@ -29,8 +29,6 @@ LAYERS = [
 # Includes that still run upward, each waiting for the interface that replaces it: the core game's
 # event modes read the live-ops events' configuration records (header-only, so nothing links upward).
 KNOWN = {
-    ("core_game/end_game/duel_win_lose_observer.cpp", "live_ops/containers/live_ops_sub_container.h"),
-    ("core_game/end_game/duel_win_lose_observer.cpp", "live_ops/events/duel_event_config.h"),
     ("core_game/end_game/yalda_observer.cpp", "live_ops/events/yalda_leaderboard_config.h"),
     ("core_game/level_modes/yalda_level_generator.cpp", "live_ops/containers/live_ops_sub_container.h"),
     ("core_game/level_modes/yalda_level_generator.cpp", "live_ops/events/yalda_event_config.h"),

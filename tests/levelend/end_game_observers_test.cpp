@@ -5,6 +5,7 @@
 
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/duel_event_config.h"
+#include "live_ops/events/duel_participation.h"
 #include "platform/engine/log.h"
 #include "tests/levelend/level_end_fixture.h"
 
@@ -77,7 +78,8 @@ TEST_F(YaldaWinTest, AFailedServerClockStoresZeroAndStillHandsTheWinOn) {
 
 TEST_F(LevelEndTest, ADuelWinCountsOnlyWhileThePlayerTakesPartAndEveryLossIsHandedOn) {
   int wins = 0, losses = 0;
-  core_game::DuelWinLoseObserver observer([&] { ++wins; }, [&] { ++losses; });
+  core_game::DuelWinLoseObserver observer(
+      live_ops::TakesPartInRunningDuel, [&] { ++wins; }, [&] { ++losses; });
   observer.OnVictoryReceived();
   EXPECT_EQ(wins, 0) << "no duel loaded";
   auto config = std::make_shared<live_ops::DuelEventConfig>();

@@ -277,10 +277,11 @@ TEST_F(PopupTest, ADestroyedOwnerIsNeverCalledBackAndTheFirstObserverStays) {
   engine::GameObject* first = engine::GameObject::Create("FirstDuelPopup");
   auto* owner = first->AddComponent<Owner>();
   auto observer = std::make_shared<core_game::DuelWinLoseObserver>(
-      nullptr, core_game::ObserverCallback(owner, &Owner::Heard));
+      nullptr, nullptr, core_game::ObserverCallback(owner, &Owner::Heard));
   notifier.AttachLoseObserver(observer);
   int second = 0;
-  notifier.AttachLoseObserver(std::make_shared<core_game::DuelWinLoseObserver>(nullptr, [&] { ++second; }));
+  notifier.AttachLoseObserver(
+      std::make_shared<core_game::DuelWinLoseObserver>(nullptr, nullptr, [&] { ++second; }));
   notifier.NotifyLose<core_game::DuelWinLoseObserver>();
   EXPECT_EQ(owner->count, 1);
   EXPECT_EQ(second, 0);
