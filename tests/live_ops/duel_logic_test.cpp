@@ -10,6 +10,7 @@
 #include "foundation/rewards/coin_counters.h"
 #include "live_ops/bots/bot_manager.h"
 #include "live_ops/events/duel_event_config.h"
+#include "live_ops/events/duel_participation.h"
 #include "live_ops/services/live_ops_services.h"
 #include "tests/live_ops/live_ops_fixture.h"
 
@@ -47,10 +48,10 @@ class DuelLogicTest : public LiveOpsFixture {
   // attaches.
   void Report(bool won) {
     auto& notifier = *MainContainer::EndGameNotifier();
-    notifier.AttachWinObserver(
-        std::make_shared<core_game::DuelWinLoseObserver>(DuelLogic::TrackWin, DuelLogic::TrackLose));
-    notifier.AttachLoseObserver(
-        std::make_shared<core_game::DuelWinLoseObserver>(DuelLogic::TrackWin, DuelLogic::TrackLose));
+    auto observer = std::make_shared<core_game::DuelWinLoseObserver>(
+        live_ops::TakesPartInRunningDuel, DuelLogic::TrackWin, DuelLogic::TrackLose);
+    notifier.AttachWinObserver(observer);
+    notifier.AttachLoseObserver(observer);
     if (won)
       notifier.NotifyWin<core_game::DuelWinLoseObserver>();
     else
