@@ -17,6 +17,7 @@
 #include "live_ops/leaderboard/global_leaderboard_tab.h"
 #include "live_ops/leaderboard/leader_board_score_row.h"
 #include "live_ops/leaderboard/leaderboard_controller.h"
+#include "live_ops/leaderboard/leaderboard_gift.h"
 #include "live_ops/leaderboard/leaderboard_gift_box.h"
 #include "live_ops/leaderboard/leaderboard_handler.h"
 #include "live_ops/leaderboard/leaderboard_manager.h"
@@ -37,6 +38,7 @@ namespace {
 
 constexpr const char* kBoard = "global_all_time";  // the shipped configuration's board
 constexpr int kMinLevel = 4;
+constexpr const char* kRow = "GlobalPlayerScore";
 
 std::string Persian(int value) {
   return foundation::LocalizationUtils::ToPersianNumbers(std::to_string(value));
@@ -316,6 +318,69 @@ TEST_F(GlobalLeaderboardTest, TheStartButtonWaitsForANameThenTakesPart) {
   EXPECT_FALSE(Tab()->startButton->gameObject().activeSelf());
   ASSERT_EQ(Rows().size(), 1u);
   EXPECT_TRUE(Highlighted(Rows()[0]));
+}
+
+// Rows added by hand on a locked page: no server is asked.
+TEST_F(GlobalLeaderboardTest, AfterAResetTheNextRowIsRankedOneAgain) {
+  OpenPage();
+  Tab()->_globalLeaderboardScoreUiModel = Config().globalLeaderboardScoreUiModel;
+  for (const char* name : {"رضا", "مینا", "سارا"}) Tab()->AddScoreToLeaderboard({"p", 3, name, "Avatar-02", "Frame-02"}, kRow);
+  std::vector<engine::Ref<engine::GameObject>> before = Tab()->Rows();
+  Tab()->ResetLeaderboard();
+  _harness.Step();
+  for (const auto& row : before) EXPECT_EQ(row.Get(), nullptr);
+  EXPECT_EQ(Tab()->ScoreCount(), 0);
+  LeaderBoardScoreRow* row = Tab()->AddScoreToLeaderboard({"p", 3, "رضا", "Avatar-02", "Frame-02"}, kRow);
+  EXPECT_EQ(row->rank->text, Persian(1));
+  EXPECT_TRUE(row->rankCoverImage->gameObject().activeSelf()) << "rank 1's medal";
+}
+
+TEST_F(GlobalLeaderboardTest, OneGiftTooltipIsOpenAtATimeAndScrollingClosesIt) {
+  OpenPage();
+  std::vector<LeaderBoardScoreRow*> rows;
+  for (int i = 0; i < 2; ++i) {
+    rows.push_back(Tab()->AddScoreToLeaderboard({"p", 3, "رضا", "Avatar-02", "Frame-02"}, kRow));
+    rows.back()->SetGiftBox({{foundation::RewardType::coin, 250, {}}, {foundation::RewardType::MagnetPowerup, 2, {}}},
+                            nullptr);
+  }
+  _harness.Step();
+  auto open = [&](int i) { return rows[i]->leaderboardGiftBox->gameObject().activeSelf(); };
+  // The tooltip lists the rank's rewards in order, in Persian digits.
+  engine::GameObject* items = rows[0]->leaderboardGiftBox->rewardsRectTransform.Get();
+  ASSERT_EQ(items->children().size(), 2u);
+  EXPECT_EQ(items->children()[0]->GetComponent<live_ops::LeaderboardGift>()->value->text, Persian(250));
+  EXPECT_EQ(items->children()[1]->GetComponent<live_ops::LeaderboardGift>()->value->text, Persian(2));
+  EXPECT_TRUE(rows[0]->giftBoxInfoButton->interactable);
+
+  rows[0]->giftBoxInfoButton->onClick.Invoke();
+  EXPECT_TRUE(open(0));
+  rows[1]->giftBoxInfoButton->onClick.Invoke();
+  EXPECT_FALSE(open(0));
+  EXPECT_TRUE(open(1));
+  home::HomeServices::MainMenuScrollObserver()->NotifyScrollObservers();
+  EXPECT_FALSE(open(0));
+  EXPECT_FALSE(open(1));
+  rows[1]->giftBoxInfoButton->onClick.Invoke();
+  rows[1]->giftBoxInfoButton->onClick.Invoke();
+  EXPECT_FALSE(open(1)) << "a second tap closes it";
+}
+
+TEST_F(GlobalLeaderboardTest, TheSubTabButtonsSwitchTheViewsAndTintTheOtherButton) {
+  OpenPage();
+  live_ops::LeaderboardHandler* handler = LeaderboardServices::Storage().leaderboardHandler.Get();
+  auto tint = [](const engine::Ref<engine::Button>& button) {
+    return button->gameObject().GetComponent<engine::Image>()->color;
+  };
+  handler->weeklyTournamentButton->onClick.Invoke();
+  EXPECT_EQ(tint(handler->weeklyTournamentButton), engine::Color::White());
+  EXPECT_EQ(tint(handler->globalLeaderboardButton), handler->selectColor);
+  EXPECT_FALSE(handler->globalLeaderboard->activeSelf());
+  EXPECT_TRUE(handler->weeklyLeaderboard->activeSelf());
+  handler->globalLeaderboardButton->onClick.Invoke();
+  EXPECT_EQ(tint(handler->weeklyTournamentButton), handler->selectColor);
+  EXPECT_EQ(tint(handler->globalLeaderboardButton), engine::Color::White());
+  EXPECT_TRUE(handler->globalLeaderboard->activeSelf());
+  EXPECT_FALSE(handler->weeklyLeaderboard->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// The leaderboard page as a player reaches it: the game binary from a fresh data folder against a
+// devserver that other players have written to, the level raised in the developer panel, the start
+// button, and the ranking once the player has a name; with screenshots of the locked tab and of the
+// filled ranking.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/player_data/public_id.h"
+#include "foundation/utils/json_serialization_utility.h"
+#include "kashi_build_paths.h"
+#include "online/leaderboard/leaderboard_score_model.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/texture.h"
+#include "platform/render/png_io.h"
+#include "tests/leaderboard/leaderboard_fixture.h"
+#include "tests/story/past_the_intro.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using online::LeaderboardScoreModel;
+
+constexpr const char* kBoard = "global_all_time";
+// Screen points from the top left of the 1080 × 1920 frame, well after the menu is up. Frames run as
+// fast as they draw, so a run that waits for the server goes on long enough by the machine's clock.
+constexpr const char* kLeaderboardTab = "450 tap 344 1805\n";
+constexpr const char* kStartButton = "520 tap 540 1140\n";
+// The DEV corner, PlayerScore's +1 stepper four times (the shipped minimum level is 4), DEV again.
+constexpr const char* kRaiseLevel =
+    "480 tap 85 45\n490 tap 860 270\n496 tap 860 270\n502 tap 860 270\n508 tap 860 270\n520 tap 85 45\n";
+
+class LeaderboardAppTest : public leaderboardtest::ServerTest {
+ protected:
+  LeaderboardAppTest() {
+    _dir = fs::temp_directory_path() / ("kashi_leaderboard_run_" + std::to_string(::getpid()));
+    story_testing::FreshDataPastTheIntro(_dir / "data");
+  }
+  ~LeaderboardAppTest() override { fs::remove_all(_dir); }
+
+  int Run(const std::string& script, int frames, const fs::path& screenshot) {
+    std::ofstream(_dir / "input.txt") << script;
+    const std::string cmd = std::string("env KASHI_SERVER_KEY=") + gatewaytest::kServerKey + " '" KASHI_BINARY
+                            "' --headless --dev --server http://127.0.0.1:" + std::to_string(_server->Port()) +
+                            " --data-dir '" + (_dir / "data").string() + "' --frames " + std::to_string(frames) +
+                            " --input '" + (_dir / "input.txt").string() + "' --screenshot '" +
+                            screenshot.string() + "' 2>'" + (_dir / "stderr.txt").string() + "' >/dev/null";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Err() const {
+    std::ifstream in(_dir / "stderr.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static fs::path Shot(const std::string& name) { return fs::path(KASHI_BINARY).parent_path() / name; }
+  int BoardWrites() const {
+    return static_cast<int>(RequestsTo("POST", std::string("/v2/leaderboard/") + kBoard).size());
+  }
+  // The board as the server keeps it, read by one of the other players.
+  std::vector<platform::nakama::ApiLeaderboardRecord> Records(OtherPlayer& reader) {
+    return Await(reader.client->ListLeaderboardRecords(reader.session, kBoard, {}, 100)).records;
+  }
+  // The own row's highlight (the shipped configuration's gold), beside its name on the third row.
+  static bool OwnRowHighlightAt(const engine::Texture& shot, int x, int y) {
+    const uint32_t rgb = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+    const int r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+    return r > 230 && g > 180 && g < 235 && b < 150;
+  }
+
+  fs::path _dir;
+};
+
+TEST_F(LeaderboardAppTest, ALockedTabOpensOnceTheLevelAndTheNameAreThereAndListsTheOwnRow) {
+  StartServer();
+  OtherPlayer first = LogInOtherPlayer("device-other-1");
+  Await(first.client->Rpc(first.session, "create_leaderboard",
+                          R"({"id":"global_all_time","sort_order":"desc","operator":"set",)"
+                          R"("reset_schedule":"","enable_ranks":true})"));
+  const struct {
+    const char* device;
+    int level;
+    const char* name;
+  } others[] = {{"device-other-1", 40, "رضا"}, {"device-other-2", 12, "مینا"}, {"device-other-3", 2, ""}};
+  for (const auto& o : others) {
+    OtherPlayer other = LogInOtherPlayer(o.device);
+    platform::nakama::ApiWriteRecord record;
+    record.score = o.level;
+    record.metadata = foundation::JsonSerializationUtility::Serialize(
+        LeaderboardScoreModel{foundation::PublicId::Of(o.device), o.level, o.name, "Avatar-04", "Frame-02"});
+    record.op = platform::nakama::ApiOperator::Set;
+    Await(other.client->WriteLeaderboardRecord(other.session, kBoard, record));
+  }
+  _server->ClearRequests();
+
+  // A first start below the minimum level: the level message, nothing written. The panel raises the
+  // level behind the page.
+  ASSERT_EQ(Run(std::string(kLeaderboardTab) + kRaiseLevel, 600, Shot("leaderboard_locked.png")), 0) << Err();
+  EXPECT_EQ(BoardWrites(), 0);
+  {
+    engine::SqlitePrefs store((_dir / "data/prefs.db").string());
+    EXPECT_EQ(store.GetInt("PlayerScore", -1), 4);
+  }
+  auto locked = platform::ReadPng(Shot("leaderboard_locked.png").string());
+  ASSERT_TRUE(locked);
+  EXPECT_FALSE(OwnRowHighlightAt(*locked, 450, 880));
+
+  // At the minimum level without a name the start button waits for one; nothing is written yet.
+  ASSERT_EQ(Run(std::string(kLeaderboardTab) + kStartButton, 640, Shot("leaderboard_start.png")), 0) << Err();
+  EXPECT_EQ(BoardWrites(), 0);
+
+  // The name the profile editor stores, written as it would be; the next start takes part.
+  {
+    engine::SqlitePrefs store((_dir / "data/prefs.db").string());
+    store.SetString("PlayerName", "سارا");
+  }
+  ASSERT_EQ(Run(kLeaderboardTab, 3000, Shot("leaderboard_ranking.png")), 0) << Err();
+  EXPECT_EQ(BoardWrites(), 1);
+  std::string publicId;
+  {
+    engine::SqlitePrefs store((_dir / "data/prefs.db").string());
+    const std::string uniqueId = store.GetString("PlayerUniqueId", "");
+    ASSERT_FALSE(uniqueId.empty());
+    publicId = foundation::PublicId::Of(uniqueId);
+    std::ifstream in(_dir / "data/kashi.log");
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(log.find(uniqueId), std::string::npos) << "the unique id never reaches the log";
+  }
+  int mine = 0;
+  for (const auto& record : Records(first)) {
+    auto model = foundation::JsonSerializationUtility::Deserialize<LeaderboardScoreModel>(record.metadata);
+    if (model && model->uniqueId == publicId) {
+      ++mine;
+      EXPECT_EQ(model->score, 4);
+      EXPECT_EQ(model->playerName, "سارا");
+    }
+  }
+  EXPECT_EQ(mine, 1);
+  auto ranking = platform::ReadPng(Shot("leaderboard_ranking.png").string());
+  ASSERT_TRUE(ranking);
+  EXPECT_TRUE(OwnRowHighlightAt(*ranking, 450, 880)) << "the player ranks third of four";
+}
+
+}  // namespace
