@@ -206,15 +206,22 @@ engine::Task<> GameTaskScenarioManager::StartTaskScenario() {
 }
 
 engine::Task<> GameTaskScenarioManager::SetupTaskScenarioTasks() {
-  FoundationServices::PopupManager()->AddShowCondition(TaskScenarioConditionName,
-                                                       [this] { return _isChecking; });
-  _isChecking = true;
+  auto holding = [checking = std::weak_ptr<bool>(_isChecking)] {
+    std::shared_ptr<bool> flag = checking.lock();
+    return flag && *flag;
+  };
+  FoundationServices::PopupManager()->AddShowCondition(TaskScenarioConditionName, holding);
+  // Cleared however the check ends: leaving the menu mid-check cancels it.
+  struct CheckDone {
+    std::shared_ptr<bool> flag;
+    ~CheckDone() { *flag = false; }
+  } done{_isChecking};
+  *_isChecking = true;
   SyncTaskScenarioBackground();
   InitializeCurrentSceneTasks();
   AddEnableTaskScenarioButtons();
   co_await CheckForFirstScenario();
   co_await CheckForOutroScene();
-  _isChecking = false;
 }
 
 void GameTaskScenarioManager::SyncTaskScenarioBackground() {

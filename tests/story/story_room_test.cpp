@@ -148,6 +148,20 @@ class StoryRoomTest : public StoryTest {
   CommitLog* commitLog = nullptr;
 };
 
+// The room's check holds the popup queue while it runs; a player who leaves the menu before it ends
+// (here during the first intro's fade) must still see the next scene's popups.
+TEST_F(StoryRoomTest, LeavingTheMenuDuringTheRoomCheckHoldsNoLaterPopup) {
+  h.world().scenes().LoadScene("MainMenu");
+  h.Frames(3);
+  ASSERT_NE(Rooms(), nullptr);
+  ASSERT_TRUE(Rooms()->IsChecking()) << "the first intro is on its way";
+  h.world().scenes().LoadScene("TestBoot");
+  h.Frames(3);
+  MainContainer::PopupManager()->ShowPopup("TextPopup");
+  h.Frames(5);
+  EXPECT_NE(MainContainer::PopupManager()->GetAtivePopup(), nullptr);
+}
+
 TEST_F(StoryRoomTest, ATaskDependingOnAnotherIsOfferedOnceThatOneIsPaid) {
   IntrosSeen(0);
   Data().SetPlayerStar(1);
