@@ -186,6 +186,8 @@ void BuildHomeHud(GameObject* page) {
   updater->profileRawImage = avatar->AddComponent<RawImage>();
   GameObject* frame = Child("Frame", hud, avatarAt, {160, 160});
   updater->frameRawImage = frame->AddComponent<RawImage>();
+  // The pictures over the button let its taps through.
+  updater->profileRawImage->raycastTarget = updater->frameRawImage->raycastTarget = false;
 
   CounterBar stars = MakeCounterBar("StarBar", hud, {-70, 0}, kStarSprite);
   updater->starBar = &stars.bar->transform();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/home/home_hud_templates.h"
+#include "content/home/profile_templates.h"
 #include "content/home/shop_templates.h"
 #include "content/home/story_templates.h"
 #include "content/live_ops/leaderboard_templates.h"
@@ -204,6 +205,7 @@ void BuildNeedMoreStarPopup(GameObject& root) {
 void RegisterMainMenuTemplates(Assets& assets) {
   assets.RegisterTemplate("MainMenu-HomePage", BuildHomePage);
   RegisterHomeHudTemplates(assets);
+  RegisterProfileTemplates(assets);
   assets.RegisterTemplate("MainMenu-LeaderboardPage", [](GameObject& r) {
     BuildTitledPage(r, "جدول امتیازها");
     BuildLeaderboardPage(&r);

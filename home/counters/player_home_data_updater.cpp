@@ -18,6 +18,7 @@
 #include "home/core_changes/player_recent_core_changed_data_store.h"
 #include "home/lucky_plant/lucky_plant_config.h"
 #include "home/main_menu/main_menu_manager.h"
+#include "home/profile/profile_popup.h"
 #include "home/services/home_services.h"
 #include "online/remote_config/remote_config_manager.h"
 #include "online/services/online_services.h"
@@ -64,8 +65,7 @@ void PlayerHomeDataUpdater::Awake() {
     return hud && hud->_isWorking;
   });
   if (engine::Button* b = luckyPlantButton.Get()) b->onClick.AddListener([this] { OpenLuckyPopUp(); });
-  // The profile editor's popup does not exist yet: its button stays hidden.
-  if (engine::Button* b = profileButton.Get()) b->gameObject().SetActive(false);
+  if (engine::Button* b = profileButton.Get()) b->onClick.AddListener([] { ProfilePopup::Open(); });
   // A credit that a killed process left half-way is finished before any total is shown.
   PlayerRecentCoreChangedDataStore::ResumeInterruptedCredit();
   foundation::DataManager& data = Data();

@@ -351,7 +351,6 @@ TEST_F(HomeHudTest, TheCoinBarLeadsToTheShop) {
   engine::testkit::Tap(h, *Hud()->coinButton.Get());
   h.RunFor(1);
   EXPECT_EQ(Manager()->GetCurrentMenuType(), MenuType::Shop);
-  EXPECT_FALSE(Hud()->profileButton->gameObject().activeSelf()) << "no profile editor to open yet";
 }
 
 // The cycle: a fresh player starts one, a return after it ended empties the track once and starts a

@@ -1,0 +1,112 @@
+// The game binary from a fresh data folder: the HUD's profile button opens the editor, a name is typed,
+// a locked avatar and a locked frame are picked, saved and confirmed; the coins fall by their price and
+// the HUD shows the new pictures.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/utils/rtl_utils.h"
+#include "kashi_build_paths.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/texture.h"
+#include "platform/render/png_io.h"
+#include "tests/story/past_the_intro.h"
+
+namespace home_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Screen points from the top left of the 1080 × 1920 frame, and the frames a player would tap on.
+constexpr const char* kName = "کاشی";
+const std::string kToConfirmation =
+    "450 tap 970 300\n"  // the HUD's avatar
+    "500 tap 540 760\n"  // the name field
+    "505 text " +
+    std::string(kName) +
+    "\n"
+    "520 tap 858 1312\n"   // the 300-coin avatar, first in the second row
+    "560 tap 350 910\n"    // the frames' tab
+    "600 tap 434 1080\n"   // the 200-coin frame, third in the row
+    "640 tap 540 1610\n";  // save
+constexpr int kConfirmFrame = 680;
+constexpr const char* kConfirm = "680 tap 720 1167\n";
+constexpr int kHudAvatarX = 970, kHudAvatarY = 300;
+
+class ProfileAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _dir = fs::temp_directory_path() / ("kashi_profile_run_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(_dir);
+  }
+  void TearDown() override { fs::remove_all(_dir); }
+
+  // A first start on a fresh data folder, past the story's intro; a game server that refuses at once.
+  int Run(const std::string& script, int frames, const fs::path& screenshot) {
+    story_testing::FreshDataPastTheIntro(_dir / "data");
+    std::ofstream(_dir / "input.txt") << script;
+    const std::string cmd = "'" KASHI_BINARY "' --headless --server http://127.0.0.1:1 --frames " +
+                            std::to_string(frames) + " --input '" + (_dir / "input.txt").string() +
+                            "' --data-dir '" + (_dir / "data").string() + "' --screenshot '" +
+                            screenshot.string() + "' 2>'" + (_dir / "stderr.txt").string() + "' >/dev/null";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static fs::path Shot(const std::string& name) { return fs::path(KASHI_BINARY).parent_path() / name; }
+  std::string Log() {
+    std::ifstream in(_dir / "stderr.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static uint32_t Rgb(const engine::Texture& shot, int x, int y) {
+    return shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF;
+  }
+
+  fs::path _dir;
+};
+
+TEST_F(ProfileAppTest, ALockedAvatarAndFrameBoughtInTheEditorShowOnTheHudForTheirPrice) {
+  // The editor under its confirmation; nothing paid yet.
+  ASSERT_EQ(Run(kToConfirmation, kConfirmFrame - 5, Shot("profile_app_confirmation.png")), 0) << Log();
+  {
+    engine::SqlitePrefs prefs((_dir / "data/prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("PlayerCoin", -1), 1000);
+    EXPECT_FALSE(prefs.HasKey("PurchasedAvatars"));
+  }
+  ASSERT_TRUE(fs::exists(Shot("profile_app_confirmation.png")));
+
+  ASSERT_EQ(Run(kToConfirmation + kConfirm, kConfirmFrame + 100, Shot("profile_app_hud.png")), 0) << Log();
+  engine::SqlitePrefs prefs((_dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerCoin", -1), 500) << "the first run's 1000, less 300 and 200";
+  EXPECT_EQ(prefs.GetString("PurchasedAvatars", ""), "Avatar-05");
+  EXPECT_EQ(prefs.GetString("PurchasedFrames", ""), "Frame-03");
+  EXPECT_EQ(prefs.GetString("PlayerAvatarKey", ""), "Avatar-05");
+  EXPECT_EQ(prefs.GetString("PlayerAvatarFrameKey", ""), "Frame-03");
+  EXPECT_EQ(prefs.GetString("PlayerName", ""), foundation::RtlUtils::FixRtlPersianText(kName));
+  auto after = platform::ReadPng(Shot("profile_app_hud.png").string());
+  ASSERT_TRUE(after);
+  // The HUD's frame ring, its left side: the bought frame is golden, the first run's is not.
+  auto goldenPixels = [](const engine::Texture& shot) {
+    int count = 0;
+    for (int y = kHudAvatarY - 30; y < kHudAvatarY + 40; ++y)
+      for (int x = kHudAvatarX - 80; x < kHudAvatarX - 60; ++x) {
+        const uint32_t rgb = Rgb(shot, x, y);
+        const int r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+        count += r > 200 && g > 180 && b < 160;
+      }
+    return count;
+  };
+  EXPECT_GT(goldenPixels(*after), 100);
+  ASSERT_EQ(Run("", 440, Shot("profile_app_hud_first_run.png")), 0) << Log();
+  auto firstRun = platform::ReadPng(Shot("profile_app_hud_first_run.png").string());
+  ASSERT_TRUE(firstRun);
+  EXPECT_LT(goldenPixels(*firstRun), 10);
+}
+
+}  // namespace
+}  // namespace home_test
