@@ -84,6 +84,15 @@ engine::Task<> GameScenarioManager::PlayScenario(std::string scenarioKey) {
   _scenarioKey = scenarioKey;
   _isPlayingScenario = true;
   _hasStepStarted = false;
+  // A caller gone before the end (its menu left, its owner destroyed) takes the scenario with it, so
+  // that nothing is left playing that would hold the popup queue for good.
+  struct EndWithCaller {
+    GameScenarioManager* manager;
+    std::weak_ptr<const int> alive;
+    ~EndWithCaller() {
+      if (!alive.expired() && manager->_isPlayingScenario) manager->StopScenario();
+    }
+  } endWithCaller{this, _alive};
   auto* popup = foundation::FoundationServices::PopupManager()->ShowPopup(PopupKey);
   _scenarioPlayer = popup ? popup->gameObject().GetComponent<GameScenarioPlayer>() : nullptr;
   co_await engine::WaitUntil(
@@ -375,6 +384,10 @@ engine::Task<> GameScenarioManager::FinishScenarioByButtonAsync() {
 
 void GameScenarioManager::FinishScenario() {
   engine::Spawn(PlaySfx(foundation::SoundType::DecorStarShow));
+  StopScenario();
+}
+
+void GameScenarioManager::StopScenario() {
   // A pending auto-skip of this scenario must never advance the next one.
   if (_playingStepCancellationTokenSource) _playingStepCancellationTokenSource->Cancel();
   _scenarioCurrentStepNumber = 0;

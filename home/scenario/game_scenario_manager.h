@@ -52,6 +52,8 @@ class GameScenarioManager {
  private:
   bool CheckNextStep();
   void FinishScenario();
+  // Ends the scenario where it is: its steps stopped, its popup closed.
+  void StopScenario();
   engine::Task<> FinishScenarioByButtonAsync();
   engine::Task<> FinishStepScenario(GameScenarioStepConfig stepConfig);
   engine::Task<> PlayScenarioStep(GameScenarioStepConfig stepConfig,
@@ -85,6 +87,8 @@ class GameScenarioManager {
   std::vector<GameScenarioStepConfig> _steps;
   engine::Ref<GameScenarioPlayer> _scenarioPlayer;
   std::string _scenarioKey;
+  // Last, so gone first: for what may outlast the manager (a cancelled scenario's frame).
+  std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 
 }  // namespace home

@@ -9,6 +9,8 @@
 #include "app/composition/main_container.h"
 #include "app/composition/main_menu_container.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/popups/base_popup_controller.h"
+#include "foundation/popups/popup_manager.h"
 #include "home/main_menu/main_menu_manager.h"
 #include "home/scenario/game_scenario_manager.h"
 #include "home/scenario/game_scenario_player.h"
@@ -110,6 +112,22 @@ TEST_F(StoryWalkthroughTest, TheIntrosOpeningDarkScreenMidFade) {
   EXPECT_GT(cover()->alpha, 0.3f);
   EXPECT_LT(cover()->alpha, 0.6f);
   Shot("4-dark-screen-mid-fade");
+}
+
+// The room's set-up holds the popup queue while it runs; a menu left in the middle of it holds the
+// queue no longer, so the next scene's popups show.
+TEST_F(StoryWalkthroughTest, AMenuLeftDuringItsIntroLeavesThePopupQueueFree) {
+  h.world().scenes().Register("Elsewhere", 8, [](engine::Scene&) {});
+  h.world().scenes().LoadScene("MainMenu");
+  h.RunFor(2.5);
+  ASSERT_TRUE(Scenarios().IsPlayingScenario());
+  h.world().scenes().LoadScene("Elsewhere");
+  h.RunFor(1);
+  auto& popups = *MainContainer::PopupManager();
+  foundation::BasePopupController* text = popups.ShowPopup("TextPopup");
+  ASSERT_NE(text, nullptr);
+  h.RunFor(1);
+  EXPECT_EQ(popups.GetAtivePopup(), &text->gameObject());
 }
 
 }  // namespace
