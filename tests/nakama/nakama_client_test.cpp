@@ -325,6 +325,8 @@ class WireFormatTest : public ::testing::Test {
     config.serverKey = "wire-key";
     _client = std::make_unique<NakamaClient>(config);
   }
+  // The stub's threads log into the members below it: they stop before those members go.
+  void TearDown() override { _server.Stop(); }
   Seen Last() {
     std::lock_guard lock(_mutex);
     return _seen.back();
