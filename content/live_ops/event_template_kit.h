@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "content/popups/popup_templates.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
 #include "platform/engine/texture.h"
 
@@ -25,6 +27,18 @@ struct EventButtonParts {
 // caption and the time left below them. The event's own component goes on `root` beside them.
 EventButtonParts AddEventButton(engine::GameObject& root, engine::Color plate, const std::string& icon,
                                 const std::string& caption = "");
+
+// An event popup: the dimmed frame with its light panel of `size` (returned in `panel`), and the
+// controller of class Popup on `root`, moving the panel in and out with the events' jelly animations.
+template <class Popup>
+Popup* AddEventPopup(engine::GameObject& root, engine::Vec2 size, engine::GameObject*& panel) {
+  panel = PopupFrame(root, size);
+  auto* popup = root.AddComponent<Popup>();
+  popup->rectTransform = &panel->transform();
+  popup->enterAnimationKey = "JellyEnter";
+  popup->exitAnimationKey = "JellyExit";
+  return popup;
+}
 
 // A count-down on a dark box, for the popups' time left.
 foundation::PersianDigitalTimerView* AddEventTimer(engine::GameObject* parent, engine::Vec2 offset);

@@ -7,6 +7,7 @@
 #include "content/hearts/heart_view_template.h"
 #include "content/home/main_menu_templates.h"
 #include "content/home/story_templates.h"
+#include "content/live_ops/daily_video_templates.h"
 #include "content/live_ops/leaderboard_templates.h"
 #include "content/live_ops/test_event_templates.h"
 #include "content/live_ops/win_streak_templates.h"
@@ -48,6 +49,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterLeaderboardTemplates(world.assets());
   RegisterStoryTemplates(world.assets());
   RegisterWinStreakTemplates(world.assets());
+  RegisterDailyVideoTemplates(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

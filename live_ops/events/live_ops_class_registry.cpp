@@ -2,6 +2,7 @@
 
 #include "live_ops/events/duel_event_config.h"
 #include "live_ops/events/test_liveops_config.h"
+#include "live_ops/hourly_advertisement/hourly_advertisement_config.h"
 #include "live_ops/win_streak/win_streak_event_config.h"
 #include "online/remote_config/remote_config_class_registry.h"
 #include "platform/engine/class_registry.h"
@@ -16,6 +17,10 @@ void LiveOpsClassRegistry::RegisterGameClasses() {
   online::RemoteConfigClassRegistry::RegisterConfig<WinStreakEventConfig>(WinStreakEventConfig::kClassName);
   engine::ClassRegistry::Register<IEventConfigLoader, DuelConfigLoader>(DuelConfigLoader::kClassName);
   online::RemoteConfigClassRegistry::RegisterConfig<DuelEventConfig>(DuelEventConfig::kClassName);
+  engine::ClassRegistry::Register<IEventConfigLoader, HourlyAdvertisementConfigLoader>(
+      HourlyAdvertisementConfigLoader::kClassName);
+  online::RemoteConfigClassRegistry::RegisterConfig<HourlyAdvertisementConfig>(
+      HourlyAdvertisementConfig::kClassName);
 }
 
 }  // namespace live_ops

@@ -28,7 +28,11 @@ class EventDevOptionsTest : public LiveOpsFixture {
 TEST_F(EventDevOptionsTest, StartNowRunsTheTestEventWithItsStartPopupAndButtonAndEndNowEndsIt) {
   auto* bars = MakeBars();
   Run(Activator().CheckForEventsActivation());
-  ASSERT_EQ(DeveloperOptions::LoadedEventIds(), (std::vector<std::string>{"TestLiveops", "WinStreak"}));
+  const std::vector<std::string> ids = DeveloperOptions::LoadedEventIds();
+  ASSERT_GE(ids.size(), 2u);
+  ASSERT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 2),
+            (std::vector<std::string>{"TestLiveops", "WinStreak"}))
+      << "the shipped events in the registry's order";
   EXPECT_EQ(TestEvent(), nullptr) << "its condition never holds by itself";
 
   PrefManager::SaveLong(TokenGeneration::GenerateEndToken("TestLiveops"), kMidnight);

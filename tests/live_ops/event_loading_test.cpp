@@ -105,7 +105,12 @@ TEST_F(EventLoadingTest, TheConfigurationReadsItsJsonFormAndChecksItsPerDayFlag)
 
 TEST_F(EventLoadingTest, TheGamesRegistryLoadsTheTestEventFromItsBuiltInAsset) {
   const auto repo = h.world().assets().Load<live_ops::EventActivatorRepo>("EventActivatorRepo");
-  ASSERT_EQ(repo->EventConfigLoaderCollection.size(), 2u) << "the test event and the win streak";
+  ASSERT_GE(repo->EventConfigLoaderCollection.size(), 2u) << "the test event, the win streak and the others";
+  // Every loader the shipped registry names is one the game can make.
+  for (const auto& entry : repo->EventConfigLoaderCollection)
+    EXPECT_TRUE(foundation::NativeLangConversions::ConvertStringToType<live_ops::IEventConfigLoader>(
+        entry.EventConfigLoader))
+        << entry.EventConfigLoader;
   auto loader = foundation::NativeLangConversions::ConvertStringToType<live_ops::IEventConfigLoader>(
       repo->EventConfigLoaderCollection[0].EventConfigLoader);
   ASSERT_TRUE(loader);

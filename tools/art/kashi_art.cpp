@@ -639,6 +639,7 @@ bool LeaderboardMedals(const std::string& dir) {
 }  // namespace
 
 #include "story_art.inc"
+#include "live_ops_art.inc"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -651,7 +652,7 @@ int main(int argc, char** argv) {
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
                   Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
                   Hearts(dir) && MilestoneTick(dir) && RewardBack(dir) && LeaderboardMedals(dir) &&
-                  Story(dir);
+                  Story(dir) && LiveOpsArt(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
