@@ -57,6 +57,9 @@ void HourlyAdvertisementButton::Init() {
       HourlyAdvertisementCountDown::Ended().Subscribe([self = engine::Ref<HourlyAdvertisementButton>(this)] {
         if (self) self->UpdateUiForAdvReady();
       });
+  // Hidden, it shows nothing, and the server clock it would wait for comes from the server that did
+  // not answer: no wait for it is started.
+  if (!gameObject().activeSelf()) return;
   CheckState();
   SetupTimer();
 }

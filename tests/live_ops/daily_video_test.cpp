@@ -92,9 +92,12 @@ class DailyVideoTest : public LiveOpsFixture {
     button =
         engine::Instantiate("HourlyAdvertisementButton", canvas)->GetComponent<HourlyAdvertisementButton>();
     h.Frames(5);
-    // The fixture's game server refuses, which hides the button (its own test below); the player's
-    // game server answers, and the binary's run shows the button against the devserver.
+    // The fixture's game server refuses, which hides the button (its own test below); shown, as an
+    // answering server shows it, it reads the server clock and follows the count-down. The binary's
+    // run meets it against the devserver.
     button->gameObject().SetActive(true);
+    button->CheckState();
+    button->SetupTimer();
     h.Frames(2);
     return button.Get();
   }
