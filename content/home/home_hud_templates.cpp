@@ -38,39 +38,6 @@ void BuildIcon(GameObject& root, const char* sprite) {
   AddImage(&root, sprite, Color::White(), ImageType::Simple)->preserveAspect = true;
 }
 
-// A light bar with its icon at the right end (where a right-to-left line starts) and its count.
-struct CounterBar {
-  GameObject* bar;
-  RectTransform* icon;
-  Text* count;
-};
-CounterBar MakeCounterBar(const char* name, GameObject* parent, Vec2 offset, const char* sprite) {
-  GameObject* bar = Child(name, parent, offset, {280, 104});
-  AddImage(bar, "ui/panel")->raycastTarget = true;
-  GameObject* icon = Child(std::string(name) + "Icon", bar, {115, 0}, {96, 96});
-  AddImage(icon, sprite, Color::White(), ImageType::Simple)->preserveAspect = true;
-  Text* count = AddText(Child("Count", bar, {-20, 0}, {190, 80}), "۰", 50, kTitleColor, "bold");
-  return {bar, &icon->transform(), count};
-}
-
-// A right-to-left bar of progress, its green part filling from the right.
-Slider* MakeProgressBar(GameObject* parent, Vec2 offset, Vec2 size) {
-  GameObject* track = Child("Bar", parent, offset, size);
-  AddImage(track, "ui/well");
-  GameObject* area = Fill("FillArea", track);
-  area->transform().sizeDelta = {-16, -16};
-  GameObject* fill = Fill("Fill", area);
-  auto* image = fill->AddComponent<Image>();
-  image->color = kBarGreen;
-  image->raycastTarget = false;
-  auto* slider = track->AddComponent<Slider>();
-  slider->fillRect = &fill->transform();
-  slider->direction = Slider::Direction::RightToLeft;
-  slider->interactable = false;
-  slider->SetValueWithoutNotify(0);
-  return slider;
-}
-
 // A small grid of reward cells, laid out from the right.
 foundation::RewardDisplayGrid* MakeRewardGrid(GameObject* parent, Vec2 offset, Vec2 size, float scale,
                                               int columns) {
@@ -88,13 +55,6 @@ foundation::RewardDisplayGrid* MakeRewardGrid(GameObject* parent, Vec2 offset, V
   grid->gridLayoutGroup = layout;
   grid->textColor = kTitleColor;
   return grid;
-}
-
-// The points toward the step over the step's cost, under the bar: "۵ / ۸" read right to left.
-void MakeStepTexts(GameObject* parent, Vec2 offset, Text*& points, Text*& cost) {
-  points = AddText(Child("Points", parent, offset + Vec2{60, 0}, {110, 60}), "۰", 40, kTitleColor, "bold");
-  AddText(Child("Slash", parent, offset, {30, 60}), "/", 40, kBodyColor);
-  cost = AddText(Child("StepCost", parent, offset - Vec2{60, 0}, {110, 60}), "", 40, kBodyColor, "bold");
 }
 
 void BuildMilestoneRow(GameObject& root) {
@@ -168,6 +128,38 @@ void BuildLuckyPlantPopUp(GameObject& root) {
 }
 
 }  // namespace
+
+CounterBar MakeCounterBar(const char* name, GameObject* parent, Vec2 offset, const char* sprite) {
+  GameObject* bar = Child(name, parent, offset, {280, 104});
+  AddImage(bar, "ui/panel")->raycastTarget = true;
+  GameObject* icon = Child(std::string(name) + "Icon", bar, {115, 0}, {96, 96});
+  AddImage(icon, sprite, Color::White(), ImageType::Simple)->preserveAspect = true;
+  Text* count = AddText(Child("Count", bar, {-20, 0}, {190, 80}), "۰", 50, kTitleColor, "bold");
+  return {bar, &icon->transform(), count};
+}
+
+Slider* MakeProgressBar(GameObject* parent, Vec2 offset, Vec2 size) {
+  GameObject* track = Child("Bar", parent, offset, size);
+  AddImage(track, "ui/well");
+  GameObject* area = Fill("FillArea", track);
+  area->transform().sizeDelta = {-16, -16};
+  GameObject* fill = Fill("Fill", area);
+  auto* image = fill->AddComponent<Image>();
+  image->color = kBarGreen;
+  image->raycastTarget = false;
+  auto* slider = track->AddComponent<Slider>();
+  slider->fillRect = &fill->transform();
+  slider->direction = Slider::Direction::RightToLeft;
+  slider->interactable = false;
+  slider->SetValueWithoutNotify(0);
+  return slider;
+}
+
+void MakeStepTexts(GameObject* parent, Vec2 offset, Text*& points, Text*& cost) {
+  points = AddText(Child("Points", parent, offset + Vec2{60, 0}, {110, 60}), "۰", 40, kTitleColor, "bold");
+  AddText(Child("Slash", parent, offset, {30, 60}), "/", 40, kBodyColor);
+  cost = AddText(Child("StepCost", parent, offset - Vec2{60, 0}, {110, 60}), "", 40, kBodyColor, "bold");
+}
 
 void BuildHomeHud(GameObject* page) {
   // The first row shares the top of the screen with the heart widget, which stands on its right.

@@ -1,11 +1,28 @@
 #pragma once
 
+#include "platform/engine/math.h"
+
 namespace engine {
 class Assets;
 class GameObject;
+class RectTransform;
+class Slider;
+class Text;
 }  // namespace engine
 
 namespace content {
+
+// A light bar with its icon at the right end (where a right-to-left line starts) and its count.
+struct CounterBar {
+  engine::GameObject* bar;
+  engine::RectTransform* icon;
+  engine::Text* count;
+};
+CounterBar MakeCounterBar(const char* name, engine::GameObject* parent, engine::Vec2 offset, const char* sprite);
+// A right-to-left bar of progress, its green part filling from the right.
+engine::Slider* MakeProgressBar(engine::GameObject* parent, engine::Vec2 offset, engine::Vec2 size);
+// A count toward a total under a bar: "۵ / ۸" read right to left.
+void MakeStepTexts(engine::GameObject* parent, engine::Vec2 offset, engine::Text*& points, engine::Text*& cost);
 
 // The home page's HUD (coins, stars, avatar and frame, the lucky-plant bar and its cycle's count-down),
 // built on `page`.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/home/home_hud_templates.h"
+#include "content/home/home_widget_templates.h"
 #include "content/home/profile_templates.h"
 #include "content/home/shop_templates.h"
 #include "content/home/story_templates.h"
@@ -75,6 +76,13 @@ void BuildHomePage(GameObject& root) {
   player->buttonLevelTagText = tagText;
   player->levelTextDataRect = &level->transform();
   AddEventButtonBars(page);
+  AddHomeShortcuts(page);
+  AddPageAnimator(page, MenuType::Home,
+                  {{"HomeHud", "MenuSlideFromRight"},
+                   {"LuckyPlant", "MenuSlideFromLeft"},
+                   {"PlayButton", "MenuPopIn"},
+                   {"StoryShortcut", "MenuPopIn"},
+                   {"SettingShortcut", "MenuPopIn"}});
 }
 
 void BuildTitledPage(GameObject& root, const std::string& title) {
@@ -113,6 +121,7 @@ void BuildSettingPage(GameObject& root) {
   accountButton->activeSprite = TrySprite("ui/button");
   accountButton->deActiveSprite = TrySprite("ui/panel");
   accountButton->Initialize(row->AddComponent<online::SettingTabInfoUpdater>());
+  AddSoundSwitches(content);
 }
 
 // A tab: its icon lifts and grows and its label shows while its page is shown.
@@ -206,6 +215,7 @@ void RegisterMainMenuTemplates(Assets& assets) {
   assets.RegisterTemplate("MainMenu-HomePage", BuildHomePage);
   RegisterHomeHudTemplates(assets);
   RegisterProfileTemplates(assets);
+  RegisterHomeWidgetTemplates(assets);
   assets.RegisterTemplate("MainMenu-LeaderboardPage", [](GameObject& r) {
     BuildTitledPage(r, "جدول امتیازها");
     BuildLeaderboardPage(&r);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/home/home_widget_templates.h"
 #include "content/ui/ui_kit.h"
 #include "foundation/utils/localization_utils.h"
 #include "home/counters/in_shop_player_data_updater.h"
@@ -183,6 +184,7 @@ void BuildShopPage(GameObject& root) {
   // store for all their prices.
   GameObject::Create("PaymentWrapper", &root)->AddComponent<payment::PaymentWrapper>();
   BuildShopGoods(&root, 1080, 845 - 230, -845);
+  AddPageAnimator(&root, home::MenuType::Shop, {{"Title", "MenuSlideFromRight"}, {"ShopCoinBar", "MenuSlideFromLeft"}});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/home/story_templates.h"
 
+#include "content/home/home_widget_templates.h"
 #include "content/popups/popup_templates.h"
 #include "content/ui/ui_kit.h"
 #include "home/scenario/game_scenario_controller.h"
@@ -135,6 +136,7 @@ void BuildDecorationPage(GameObject& root) {
   auto* tasks = root.AddComponent<home::TaskPlayer>();
   tasks->taskScenarioCanvas = &items->transform();
   root.AddComponent<home::GameTaskScenarioController>();
+  AddDecorationWidgets(&root);
 }
 
 void RegisterStoryTemplates(Assets& assets) {

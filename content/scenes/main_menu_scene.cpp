@@ -8,6 +8,8 @@
 #include "home/main_menu/main_menu_controller.h"
 #include "home/main_menu/main_menu_slide_controller.h"
 #include "home/main_menu/main_menu_view.h"
+#include "home/widgets/main_menu_music_player.h"
+#include "home/widgets/main_menu_sub_container.h"
 #include "live_ops/events/event_activation_controller.h"
 #include "live_ops/progress/event_progress_track_controller.h"
 #include "online/recovery/game_recovery_controller.h"
@@ -93,13 +95,12 @@ void BuildMainMenuScene(Scene&) {
   view->menuButtonPlace = &buttons->transform();
   view->previewImage = &highlight->transform();
 
-  // The heart widget, top right over every page, published for the hearts as the menu's
-  // sub-container does.
+  // The heart widget, top right over every page, handed to the hearts by the menu's sub-container.
   GameObject* hearts = Instantiate("HeartView", viewObject);
   RectTransform& t = hearts->transform();
   t.anchorMin = t.anchorMax = t.pivot = {1, 1};
   t.anchoredPosition = {-40, -60};
-  foundation::MainMenuContainer::HeartView() = hearts->GetComponent<foundation::HeartView>();
+  hearts->AddComponent<home::MainMenuSubContainer>()->heartView = hearts->GetComponent<foundation::HeartView>();
 
   // Last in the canvas, so effects played here (the reward confetti) draw over the menu.
   container->_visualEffectPlayer =
@@ -107,6 +108,7 @@ void BuildMainMenuScene(Scene&) {
 
   // Builds the pager from "MainMenuConfig" when it starts, and owns the back key.
   GameObject::Create("MainMenuController")->AddComponent<home::MainMenuController>();
+  GameObject::Create("MainMenuMusicPlayer")->AddComponent<home::MainMenuMusicPlayer>();
   // Checks the live-ops events each time the menu is made; their buttons wait for the home page's bars.
   GameObject::Create("EventActivationController")->AddComponent<live_ops::EventActivationController>();
   GameObject::Create("EventProgressShowController")->AddComponent<live_ops::EventProgressShowController>();

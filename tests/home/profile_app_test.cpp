@@ -1,6 +1,7 @@
 // The game binary from a fresh data folder: the HUD's profile button opens the editor, a name is typed,
 // a locked avatar and a locked frame are picked, saved and confirmed; the coins fall by their price and
-// the HUD shows the new pictures.
+// the HUD shows the new pictures. Then the music is switched off on the Setting page and the Home page's
+// shortcut leads to the Decoration page.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,13 @@ const std::string kToConfirmation =
 constexpr int kConfirmFrame = 680;
 constexpr const char* kConfirm = "680 tap 720 1167\n";
 constexpr int kHudAvatarX = 970, kHudAvatarY = 300;
+// Then the Home page's Setting shortcut, the music switch, the Home tab and the Decoration shortcut.
+constexpr const char* kMusicOffThenDecoration =
+    "760 tap 160 1397\n"
+    "820 tap 849 616\n"
+    "870 tap 98 1805\n"
+    "930 tap 919 1397\n";
+constexpr int kDecorationFrame = 1000;
 
 class ProfileAppTest : public ::testing::Test {
  protected:
@@ -70,7 +78,7 @@ class ProfileAppTest : public ::testing::Test {
   fs::path _dir;
 };
 
-TEST_F(ProfileAppTest, ALockedAvatarAndFrameBoughtInTheEditorShowOnTheHudForTheirPrice) {
+TEST_F(ProfileAppTest, ABoughtAvatarAndFrameShowOnTheHudThenTheMusicGoesOffAndTheShortcutLeadsToTheRoom) {
   // The editor under its confirmation; nothing paid yet.
   ASSERT_EQ(Run(kToConfirmation, kConfirmFrame - 5, Shot("profile_app_confirmation.png")), 0) << Log();
   {
@@ -106,6 +114,22 @@ TEST_F(ProfileAppTest, ALockedAvatarAndFrameBoughtInTheEditorShowOnTheHudForThei
   auto firstRun = platform::ReadPng(Shot("profile_app_hud_first_run.png").string());
   ASSERT_TRUE(firstRun);
   EXPECT_LT(goldenPixels(*firstRun), 10);
+
+  // The music off on the Setting page, then the Decoration page from the Home page's shortcut.
+  ASSERT_EQ(Run(kToConfirmation + kConfirm + kMusicOffThenDecoration, kDecorationFrame,
+                Shot("profile_app_decoration.png")),
+            0)
+      << Log();
+  {
+    engine::SqlitePrefs after((_dir / "data/prefs.db").string());
+    EXPECT_EQ(after.GetInt("MusicSettingActiveness", -1), 0);
+    EXPECT_EQ(after.GetInt("SfxSettingActiveness", 1), 1);
+  }
+  auto decoration = platform::ReadPng(Shot("profile_app_decoration.png").string());
+  ASSERT_TRUE(decoration);
+  const uint32_t tab = Rgb(*decoration, 738, 1800);
+  EXPECT_GT((tab >> 8) & 0xff, ((tab >> 16) & 0xff) + 40) << "the highlight under the Decoration tab";
+  EXPECT_NE(Rgb(*decoration, 540, 1100), 0xF6E7C8u) << "the room's floor, not the Home page";
 }
 
 }  // namespace

@@ -614,6 +614,30 @@ bool MilestoneTick(const std::string& dir) {
   return c.Write(dir + "/MilestoneTick.png");
 }
 
+// The rate-us shortcut: a white five-pointed star on a warm orange disc.
+bool InFivePointStar(float x, float y, float cx, float cy, float outer, float inner) {
+  float px[10], py[10];
+  for (int i = 0; i < 10; ++i) {
+    const float r = i % 2 ? inner : outer;
+    const float a = -1.5707963f + static_cast<float>(i) * 0.6283185f;
+    px[i] = cx + r * std::cos(a);
+    py[i] = cy + r * std::sin(a);
+  }
+  bool inside = false;
+  for (int i = 0, j = 9; i < 10; j = i++)
+    if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
+      inside = !inside;
+  return inside;
+}
+
+bool RateUsLogo(const std::string& dir) {
+  Canvas c(160, 160);
+  FillShape(c, Hex(0xD9731A), [](float x, float y) { return InEllipse(x, y, 80, 80, 76, 76); });
+  FillShape(c, Hex(0xF5A03A), [](float x, float y) { return InEllipse(x, y, 80, 74, 68, 66); });
+  FillShape(c, Hex(0xFFFFFF), [](float x, float y) { return InFivePointStar(x, y, 80, 82, 52, 22); });
+  return c.Write(dir + "/RateUsLogo.png");
+}
+
 // The cover of the first three ranks: a gold, a silver and a bronze medal on a short ribbon.
 bool LeaderboardMedals(const std::string& dir) {
   struct Medal {
@@ -651,8 +675,8 @@ int main(int argc, char** argv) {
   const bool ok = TileBack(dir) && TileShadow(dir) && GoldCover(dir) && Panel(dir) && Button(dir) &&
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
                   Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
-                  Hearts(dir) && MilestoneTick(dir) && RewardBack(dir) && LeaderboardMedals(dir) &&
-                  Story(dir) && LiveOpsArt(dir);
+                  Hearts(dir) && MilestoneTick(dir) && RateUsLogo(dir) && RewardBack(dir) &&
+                  LeaderboardMedals(dir) && Story(dir) && LiveOpsArt(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
