@@ -78,23 +78,6 @@ std::string IconOf(const std::string& subtype) {
   return "rewards/CacheFromGamePowerup";
 }
 
-// The green price button that buys `product`.
-payment::PurchaseButton* AddPurchaseButton(GameObject* parent, const Product& product, Vec2 offset,
-                                           Vec2 size) {
-  GameObject* go = Child("PurchaseButton-" + product.id, parent, offset, size);
-  go->SetActive(false);  // registered by SKU when it wakes, so the product is set first
-  Image* background = AddImage(go, "ui/button");
-  background->raycastTarget = true;
-  auto* button = go->AddComponent<payment::PurchaseButton>();
-  button->targetGraphic = background;
-  button->product = product;
-  button->priceText = AddText(Child("Price", go, {0, 6}, {size.x - 30, size.y - 30}),
-                              payment::PriceConvertor::LabelText(product.price),
-                              static_cast<int>(size.y * 0.34f), Color::White(), "bold");
-  go->SetActive(true);
-  return button;
-}
-
 // The payouts' icons with their counts, in a row from the right.
 void AddPayoutRow(GameObject* parent, const std::vector<Payout>& payouts, Vec2 offset, float cell) {
   const float width = cell * static_cast<float>(payouts.size());
@@ -130,7 +113,7 @@ void CoinPackCard(GameObject* row, const Product& product, Vec2 offset, Vec2 siz
       ->preserveAspect = true;
   AddText(Child("Amount", card, {0, -5}, {size.x - 20, 70}), PersianCount(product.payouts[0].quantity), 52,
           kTitleColor, "bold");
-  AddPurchaseButton(card, product, {0, -size.y / 2 + 75}, {size.x - 40, 110});
+  AddPurchaseButton<payment::PurchaseButton>(card, product, {0, -size.y / 2 + 75}, {size.x - 40, 110});
 }
 
 void BundleCard(GameObject* row, const Product& product, const std::string& title, Vec2 offset, Vec2 size) {
@@ -138,7 +121,7 @@ void BundleCard(GameObject* row, const Product& product, const std::string& titl
   AddImage(card, "ui/panel");
   AddText(Child("Title", card, {0, size.y / 2 - 45}, {size.x - 20, 60}), title, 40, kTitleColor, "bold");
   AddPayoutRow(card, product.payouts, {0, 25}, std::min(100.f, (size.x - 30) / product.payouts.size()));
-  AddPurchaseButton(card, product, {0, -size.y / 2 + 75}, {size.x - 40, 110});
+  AddPurchaseButton<payment::PurchaseButton>(card, product, {0, -size.y / 2 + 75}, {size.x - 40, 110});
 }
 
 void BuildOffer(GameObject& root, const Product& product) {
@@ -147,7 +130,7 @@ void BuildOffer(GameObject& root, const Product& product) {
   AddText(Child("Title", &root, {250, 60}, {360, 70}), "پیشنهاد ویژه‌ی امروز", 42,
           kTitleColor, "bold");
   AddPayoutRow(&root, product.payouts, {250, -35}, 100);
-  AddPurchaseButton(&root, product, {-250, 0}, {330, 120});
+  AddPurchaseButton<payment::PurchaseButton>(&root, product, {-250, 0}, {330, 120});
 }
 
 void BuildFreeCoins(GameObject* list) {

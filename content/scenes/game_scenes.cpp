@@ -9,6 +9,7 @@
 #include "content/home/story_templates.h"
 #include "content/live_ops/daily_video_templates.h"
 #include "content/live_ops/leaderboard_templates.h"
+#include "content/live_ops/special_offer_templates.h"
 #include "content/live_ops/test_event_templates.h"
 #include "content/live_ops/win_streak_templates.h"
 #include "content/loading/loading_screen_template.h"
@@ -50,6 +51,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterStoryTemplates(world.assets());
   RegisterWinStreakTemplates(world.assets());
   RegisterDailyVideoTemplates(world.assets());
+  RegisterSpecialOfferTemplates(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

@@ -3,6 +3,7 @@
 #include "live_ops/events/duel_event_config.h"
 #include "live_ops/events/test_liveops_config.h"
 #include "live_ops/hourly_advertisement/hourly_advertisement_config.h"
+#include "live_ops/special_offer/special_offer_config.h"
 #include "live_ops/win_streak/win_streak_event_config.h"
 #include "online/remote_config/remote_config_class_registry.h"
 #include "platform/engine/class_registry.h"
@@ -21,6 +22,9 @@ void LiveOpsClassRegistry::RegisterGameClasses() {
       HourlyAdvertisementConfigLoader::kClassName);
   online::RemoteConfigClassRegistry::RegisterConfig<HourlyAdvertisementConfig>(
       HourlyAdvertisementConfig::kClassName);
+  engine::ClassRegistry::Register<IEventConfigLoader, SpecialOfferConfigLoader>(
+      SpecialOfferConfigLoader::kClassName);
+  online::RemoteConfigClassRegistry::RegisterConfig<SpecialOfferConfig>(SpecialOfferConfig::kClassName);
 }
 
 }  // namespace live_ops
