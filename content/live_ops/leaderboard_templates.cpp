@@ -1,13 +1,18 @@
 #include "content/live_ops/leaderboard_templates.h"
 
+#include "content/popups/popup_templates.h"
 #include "content/ui/ui_kit.h"
 #include "home/main_menu/main_menu_scroll_sync_controller.h"
+#include "live_ops/leaderboard/banner_rank_gift.h"
 #include "live_ops/leaderboard/global_leaderboard_controller.h"
 #include "live_ops/leaderboard/global_leaderboard_tab.h"
 #include "live_ops/leaderboard/leader_board_score_row.h"
 #include "live_ops/leaderboard/leaderboard_gift.h"
 #include "live_ops/leaderboard/leaderboard_gift_box.h"
 #include "live_ops/leaderboard/leaderboard_handler.h"
+#include "live_ops/leaderboard/tournament_leaderboard_controller.h"
+#include "live_ops/leaderboard/tournament_leaderboard_tab.h"
+#include "live_ops/leaderboard/tournament_result_popup.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/horizontal_layout_group.h"
@@ -27,13 +32,28 @@ constexpr float kRowWidth = 900;
 constexpr float kRowHeight = 170;
 constexpr float kRowSpacing = 20;  // with the row's height, the configured height each row adds
 
-void BuildGlobalPlayerScore(GameObject& root) {
+// A rank's rewards in a tooltip above their gift box, hidden; the items go in a line.
+live_ops::LeaderboardGiftBox* GiftTooltip(GameObject* parent, Vec2 offset) {
+  GameObject* tooltip = Child("GiftTooltip", parent, offset, {420, 170});
+  AddImage(tooltip, "ui/panel", Color::White());
+  GameObject* rewards = Child("Rewards", tooltip, {0, 0}, {380, 140});
+  auto* line = rewards->AddComponent<HorizontalLayoutGroup>();
+  line->spacing = 16;
+  line->childForceExpandWidth = false;
+  auto* box = tooltip->AddComponent<live_ops::LeaderboardGiftBox>();
+  box->rewardsRectTransform = rewards;
+  tooltip->SetActive(false);
+  return box;
+}
+
+// A ranking's row; `scoreTitle` names what its score counts.
+void BuildScoreRow(GameObject& root, const char* scoreTitle) {
   root.transform().sizeDelta = {kRowWidth, kRowHeight};
   root.AddComponent<LayoutElement>()->preferredHeight = kRowHeight;
   auto* row = root.AddComponent<live_ops::LeaderBoardScoreRow>();
   row->backgroundImage = AddImage(&root, "ui/panel", Color::Hex(0xFFF6E4));
 
-  // Right to left: the rank, the avatar in its frame, the name, and the level at the far left.
+  // Right to left: the rank, the avatar in its frame, the name, and the score at the far left.
   GameObject* rankCover = Child("RankCover", &root, {370, 6}, {112, 128});
   row->rankCoverImage = AddImage(rankCover, "LeaderboardMedal-1", Color::White(), ImageType::Simple);
   rankCover->SetActive(false);
@@ -44,33 +64,24 @@ void BuildGlobalPlayerScore(GameObject& root) {
   row->frame =
       AddImage(Child("Frame", avatar, {0, 0}, {140, 140}), "Frame-01", Color::White(), ImageType::Simple);
 
-  Text* name = AddText(Child("PlayerName", &root, {10, 0}, {300, 100}), "", 46, kBodyColor, "bold");
+  Text* name = AddText(Child("PlayerName", &root, {25, 0}, {270, 100}), "", 46, kBodyColor, "bold");
   name->alignment = TextAnchor::MiddleRight;
   name->direction = TextDirection::AsGiven;  // the row orders names itself
   row->playerName = name;
 
   GameObject* scoreBack = Child("ScoreBackground", &root, {-320, 0}, {210, 130});
   row->scoreBackgroundImage = AddImage(scoreBack, "ui/well", Color::Hex(0xF3DDB0));
-  row->scoreTitle = AddText(Child("ScoreTitle", scoreBack, {0, 34}, {190, 50}), "مرحله", 32, kBodyColor);
+  row->scoreTitle = AddText(Child("ScoreTitle", scoreBack, {0, 34}, {190, 50}), scoreTitle, 32, kBodyColor);
   row->score = AddText(Child("Score", scoreBack, {0, -18}, {190, 70}), "", 50, kTitleColor, "bold");
 
   // A rank's rewards: shown by rankings that pay (the all-time one pays nothing).
-  GameObject* gift = Child("GiftBox", &root, {-120, 0}, {100, 100});
-  row->giftBox = AddImage(gift, "ui/heart", Color::White(), ImageType::Simple);
+  GameObject* gift = Child("GiftBox", &root, {-160, 0}, {110, 110});
+  row->giftBox = AddImage(gift, "TournamentGiftBox-4", Color::White(), ImageType::Simple);
   auto* info = gift->AddComponent<Button>();
   info->interactable = false;
   row->giftBoxInfoButton = info;
   gift->SetActive(false);
-  GameObject* tooltip = Child("GiftTooltip", &root, {-120, 150}, {420, 170});
-  AddImage(tooltip, "ui/panel", Color::White());
-  GameObject* rewards = Child("Rewards", tooltip, {0, 0}, {380, 140});
-  auto* line = rewards->AddComponent<HorizontalLayoutGroup>();
-  line->spacing = 16;
-  line->childForceExpandWidth = false;
-  auto* box = tooltip->AddComponent<live_ops::LeaderboardGiftBox>();
-  box->rewardsRectTransform = rewards;
-  row->leaderboardGiftBox = box;
-  tooltip->SetActive(false);
+  row->leaderboardGiftBox = GiftTooltip(&root, {-160, 150});
 }
 
 void BuildLeaderboardGift(GameObject& root) {
@@ -91,9 +102,9 @@ GameObject* Area(const std::string& name, GameObject* parent, float top, float h
   return go;
 }
 
-live_ops::GlobalLeaderboardTab* BuildGlobalTab(GameObject* root) {
-  auto* tab = root->AddComponent<live_ops::GlobalLeaderboardTab>();
-  GameObject* list = Child("ScoreList", root, {0, 0}, {960, 1240});
+// A scrolling list of rows at `offset`; answers where the rows go.
+GameObject* ScoreList(GameObject* parent, Vec2 offset, float height) {
+  GameObject* list = Child("ScoreList", parent, offset, {960, height});
   AddImage(list, "ui/panel", Color{1, 1, 1, 0.55f})->raycastTarget = true;
   list->AddComponent<RectMask2D>();
   GameObject* content = Child("Content", list, {0, 0}, {kRowWidth, 0});
@@ -109,7 +120,13 @@ live_ops::GlobalLeaderboardTab* BuildGlobalTab(GameObject* root) {
   scroll->content = &content->transform();
   scroll->horizontal = false;
   list->AddComponent<home::MainMenuScrollSyncController>()->sourceScroll = scroll;
-  tab->content = content;
+  return content;
+}
+
+// The rows, the locked state and the loading panel of a ranking's tab.
+void BuildTabBody(live_ops::JoinableLeaderboardTab* tab, GameObject* root, Vec2 listOffset,
+                  float listHeight) {
+  tab->content = ScoreList(root, listOffset, listHeight);
 
   Text* limit = AddText(Child("LevelLimitMessage", root, {0, 80}, {860, 200}), "", 54, kTitleColor, "bold");
   limit->gameObject().SetActive(false);
@@ -129,7 +146,58 @@ live_ops::GlobalLeaderboardTab* BuildGlobalTab(GameObject* root) {
   tab->retryButton = retry.button;
   loading->SetActive(false);
   tab->loadingPanel = loading;
+}
+
+live_ops::GlobalLeaderboardTab* BuildGlobalTab(GameObject* root) {
+  auto* tab = root->AddComponent<live_ops::GlobalLeaderboardTab>();
+  BuildTabBody(tab, root, {0, 0}, 1240);
   return tab;
+}
+
+// The weekly tab: the count-down and the top three ranks' gift banners over the rows.
+live_ops::TournamentLeaderboardTab* BuildWeeklyTab(GameObject* root) {
+  auto* tab = root->AddComponent<live_ops::TournamentLeaderboardTab>();
+  GameObject* header = Child("Header", root, {0, 500}, {960, 240});
+  AddImage(header, "ui/panel", Color::Hex(0xFFF6E4));
+  AddText(Child("Ends", header, {250, 70}, {420, 70}), "پایان مسابقه:", 40, kBodyColor, "bold");
+  Text* timer = AddText(Child("Timer", header, {-160, 70}, {460, 70}), "", 40, kTitleColor, "bold");
+  timer->gameObject().SetActive(false);
+  tab->timerText = timer;
+  // Right to left: rank 1 on the right.
+  for (int rank = 1; rank <= 3; ++rank) {
+    GameObject* banner = Child("BannerRankGift-" + std::to_string(rank), header,
+                               {300.f - (rank - 1) * 300.f, -40}, {280, 130});
+    AddImage(banner, "ui/well", Color::Hex(0xF3DDB0));
+    auto* gift = banner->AddComponent<live_ops::BannerRankGift>();
+    gift->rank = rank;
+    AddText(Child("Rank", banner, {70, 0}, {130, 110}),
+            rank == 1   ? "نفر اول"
+            : rank == 2 ? "نفر دوم"
+                        : "نفر سوم",
+            34, kTitleColor, "bold");
+    GameObject* open = Child("OpenGift", banner, {-65, 0}, {110, 110});
+    AddImage(open, "TournamentGiftBox-" + std::to_string(rank), Color::White(), ImageType::Simple);
+    gift->openGiftButton = open->AddComponent<Button>();
+    gift->giftBox = GiftTooltip(banner, {0, -160});
+    tab->bannerRankGifts.emplace_back(gift);
+  }
+  BuildTabBody(tab, root, {0, -130}, 980);
+  return tab;
+}
+
+void BuildTournamentResultPopup(GameObject& root) {
+  const Vec2 size{1000, 1500};
+  GameObject* panel = PopupFrame(root, size);
+  auto* popup = root.AddComponent<live_ops::TournamentResultPopup>();
+  popup->rectTransform = &panel->transform();
+  popup->enterAnimationKey = "JellyEnter";
+  popup->exitAnimationKey = "JellyExit";
+  AddText(Child("Title", panel, {0, 640}, {800, 120}), "نتایج مسابقه‌ی هفتگی", 60,
+          kTitleColor, "bold");
+  popup->content = ScoreList(panel, {0, 20}, 1080);
+  popup->closeButtons.emplace_back(
+      AddButton("CloseButton", panel, {0, -630}, {420, 150}, "دریافت", true).button);
+  popup->closeButtons.emplace_back(CloseCross(panel, size));
 }
 
 }  // namespace
@@ -150,11 +218,18 @@ void BuildLeaderboardPage(GameObject* page) {
   handler->globalLeaderboardButton = global.button;
   handler->weeklyTournamentButton = weekly.button;
   handler->globalLeaderboardTab = BuildGlobalTab(globalRoot);
+  handler->tournamentLeaderboardTab = BuildWeeklyTab(weeklyRoot);
 }
 
 void RegisterLeaderboardTemplates(Assets& assets) {
-  assets.RegisterTemplate(live_ops::GlobalLeaderboardController::RowKey, BuildGlobalPlayerScore);
+  assets.RegisterTemplate(live_ops::GlobalLeaderboardController::RowKey,
+                          [](GameObject& root) { BuildScoreRow(root, "مرحله"); });
+  assets.RegisterTemplate(live_ops::TournamentLeaderboardController::RowKey,
+                          [](GameObject& root) { BuildScoreRow(root, "امتیاز"); });
+  assets.RegisterTemplate(live_ops::TournamentResultPopup::RowKey,
+                          [](GameObject& root) { BuildScoreRow(root, "امتیاز"); });
   assets.RegisterTemplate(live_ops::LeaderboardGift::TemplateKey, BuildLeaderboardGift);
+  assets.RegisterTemplate(live_ops::TournamentResultPopup::PopupKey, BuildTournamentResultPopup);
 }
 
 }  // namespace content

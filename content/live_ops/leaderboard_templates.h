@@ -8,10 +8,11 @@ class GameObject;
 namespace content {
 
 // The leaderboard page's content under its title: the sub-tab buttons, the all-time tab and the weekly
-// root, with the page component.
+// tab, with the page component.
 void BuildLeaderboardPage(engine::GameObject* page);
 
-// The all-time row "GlobalPlayerScore" and the gift item "LeaderboardGift".
+// The rows "GlobalPlayerScore", "TournamentLeaderboardRow" and "ResultPlayerScoreRow", the gift item
+// "LeaderboardGift" and the popup "TournamentResultPopup".
 void RegisterLeaderboardTemplates(engine::Assets& assets);
 
 }  // namespace content

@@ -54,11 +54,14 @@ DateTime DateTime::UtcNow() {
 }
 
 DateTime DateTime::Now() {
-  DateTime utc = UtcNow();
-  std::time_t seconds = static_cast<std::time_t>((utc.Ticks() - UnixEpochTicks) / TimeSpan::TicksPerSecond);
+  return LocalOf(UtcNow().Ticks());
+}
+
+DateTime DateTime::LocalOf(int64_t utcTicks) {
+  std::time_t seconds = static_cast<std::time_t>((utcTicks - UnixEpochTicks) / TimeSpan::TicksPerSecond);
   std::tm local{};
   localtime_r(&seconds, &local);
-  return DateTime(utc.Ticks() + static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond,
+  return DateTime(utcTicks + static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond,
                   DateTimeKind::Local);
 }
 

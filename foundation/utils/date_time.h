@@ -54,6 +54,8 @@ class DateTime {
   static DateTime UtcNow();
   // The device's local wall clock.
   static DateTime Now();
+  // The device-local wall time of the UTC moment `utcTicks`, in the zone the device has now.
+  static DateTime LocalOf(int64_t utcTicks);
 
   int64_t Ticks() const { return _ticks; }
   DateTimeKind Kind() const { return _kind; }

@@ -1,13 +1,17 @@
 #include "live_ops/leaderboard/base_leaderboard_row_decorator.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/profile_name_refinement.h"
+#include "foundation/player_data/public_id.h"
 #include "foundation/services/foundation_services.h"
+#include "foundation/utils/json_serialization_utility.h"
 #include "foundation/utils/random_generation_utils.h"
 #include "live_ops/leaderboard/leader_board_score_row.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 namespace live_ops {
@@ -30,11 +34,55 @@ void ShowName(LeaderBoardScoreRow& row, const std::string& name, const std::stri
     text->text = foundation::ProfileNameRefinement::EmptyProfileNameCheck(name, std::to_string(number));
 }
 
-std::shared_ptr<engine::Sprite> LoadTexture(const std::string& key) {
-  return engine::World::Current().assets().Load<engine::Sprite>(key);
+std::shared_ptr<engine::Sprite> LoadTexture(const std::string& key, LoadedTextures& textures) {
+  auto texture = engine::World::Current().assets().Load<engine::Sprite>(key);
+  textures.push_back(texture);
+  return texture;
 }
 
 }  // namespace
+
+LeaderBoardScoreRow* CreateRow(const std::string& objectName, engine::GameObject* content) {
+  engine::GameObject* rowObject = engine::Instantiate(objectName, content);
+  auto* row = rowObject->GetComponent<LeaderBoardScoreRow>();
+  if (!row) throw std::runtime_error("the row template '" + objectName + "' has no LeaderBoardScoreRow");
+  return row;
+}
+
+void ShowRecordOnRow(LeaderBoardScoreRow& row, const online::LeaderboardScoreModel& model, int rank,
+                     const online::GlobalLeaderboardScoreUiModel& look, LoadedTextures& textures) {
+  row.ChangeAvatar(LoadTexture(model.avatarKey, textures));
+  row.ChangeFrame(LoadTexture(model.avatarFrameKey, textures));
+  row.ChangeScore(model.score);
+  row.ChangeRank(rank);
+  ShowName(row, model.playerName, model.uniqueId);
+  const auto& medals = look.rankingMedalBackgroundKey;
+  if (rank >= 1 && static_cast<int>(medals.size()) >= rank)
+    row.ChangeRankCoverImage(LoadTexture(medals[rank - 1], textures));
+}
+
+void ShowOwnProfileOnRow(LeaderBoardScoreRow& row, const std::string& publicId,
+                         const online::GlobalLeaderboardScoreUiModel& look, LoadedTextures& textures) {
+  row.ChangeBackgroundImageColor(look.activePlayerBackgroundColor);
+  row.ChangeScoreBackgroundImage(look.activePlayerScoreBackgroundColor);
+  row.ChangeScoreColor(look.activePlayerScoreFontColor);
+  row.ChangeScoreTitleColor(look.activePlayerScoreTitleFontColor);
+  row.ChangeRankColor(look.activePlayerScoreTitleFontColor);
+  // The server's copy may be older than the profile the player has just edited.
+  foundation::DataManager& data = *foundation::FoundationServices::DataManager();
+  row.ChangeAvatar(LoadTexture(data.PlayerAvatarKey(), textures));
+  row.ChangeFrame(LoadTexture(data.PlayerAvatarFrameKey(), textures));
+  ShowName(row, data.PlayerName(), publicId);
+}
+
+void PlaceRow(engine::GameObject* content, engine::GameObject& row, float height) {
+  if (content) content->transform().sizeDelta.y += height;
+  row.transform().localScale = {1, 1, 1};
+}
+
+bool HasNoMetadata(const std::string& metadata) {
+  return metadata.empty() || metadata == "{}";
+}
 
 void BaseLeaderboardRowDecorator::ShowLoading() {
   SetActive(loadingPanel, true);
@@ -68,34 +116,11 @@ void BaseLeaderboardRowDecorator::ResetLeaderboard() {
 
 LeaderBoardScoreRow* BaseLeaderboardRowDecorator::AddScoreToLeaderboard(
     const online::LeaderboardScoreModel& scoreModel, const std::string& objectName) {
-  engine::GameObject* rowObject = engine::Instantiate(objectName, content.Get());
-  _leaderboardRows.emplace_back(rowObject);
-  auto* row = rowObject->GetComponent<LeaderBoardScoreRow>();
-  if (!row) throw std::runtime_error("the row template '" + objectName + "' has no LeaderBoardScoreRow");
-
-  auto avatar = LoadTexture(scoreModel.avatarKey);
-  auto frame = LoadTexture(scoreModel.avatarFrameKey);
-  row->ChangeAvatar(avatar);
-  row->ChangeFrame(frame);
-  row->ChangeScore(scoreModel.score);
-  row->ChangeRank(_scoreCount + 1);
-  ShowName(*row, scoreModel.playerName, scoreModel.uniqueId);
-  loadedTextures.push_back(avatar);
-  loadedTextures.push_back(frame);
-
-  const auto& medals = _globalLeaderboardScoreUiModel.rankingMedalBackgroundKey;
-  if (static_cast<int>(medals.size()) > _scoreCount) {
-    auto medal = LoadTexture(medals[_scoreCount]);
-    row->ChangeRankCoverImage(medal);
-    loadedTextures.push_back(medal);
-  }
-  OnAfterRankArtApplied(*row, scoreModel, *rowObject);
-
-  if (engine::GameObject* list = content.Get()) {
-    engine::RectTransform& rect = list->transform();
-    rect.sizeDelta.y += _globalLeaderboardScoreUiModel.scoreHeight;
-  }
-  rowObject->transform().localScale = {1, 1, 1};
+  LeaderBoardScoreRow* row = CreateRow(objectName, content.Get());
+  _leaderboardRows.emplace_back(&row->gameObject());
+  ShowRecordOnRow(*row, scoreModel, _scoreCount + 1, _globalLeaderboardScoreUiModel, loadedTextures);
+  OnAfterRankArtApplied(*row, scoreModel, row->gameObject());
+  PlaceRow(content.Get(), row->gameObject(), _globalLeaderboardScoreUiModel.scoreHeight);
   ++_scoreCount;
   return row;
 }
@@ -103,26 +128,41 @@ LeaderBoardScoreRow* BaseLeaderboardRowDecorator::AddScoreToLeaderboard(
 void BaseLeaderboardRowDecorator::AddPlayerToLeaderboard(const online::LeaderboardScoreModel& scoreModel,
                                                          const std::string& objectName) {
   LeaderBoardScoreRow* row = AddScoreToLeaderboard(scoreModel, objectName);
-  const auto& look = _globalLeaderboardScoreUiModel;
-  row->ChangeBackgroundImageColor(look.activePlayerBackgroundColor);
-  row->ChangeScoreBackgroundImage(look.activePlayerScoreBackgroundColor);
-  row->ChangeScoreColor(look.activePlayerScoreFontColor);
-  row->ChangeScoreTitleColor(look.activePlayerScoreTitleFontColor);
-  row->ChangeRankColor(look.activePlayerScoreTitleFontColor);
+  ShowOwnProfileOnRow(*row, scoreModel.uniqueId, _globalLeaderboardScoreUiModel, loadedTextures);
+}
 
-  // The server's copy may be older than the profile the player has just edited.
-  foundation::DataManager& data = *foundation::FoundationServices::DataManager();
-  auto avatar = LoadTexture(data.PlayerAvatarKey());
-  auto frame = LoadTexture(data.PlayerAvatarFrameKey());
-  row->ChangeAvatar(avatar);
-  row->ChangeFrame(frame);
-  ShowName(*row, data.PlayerName(), scoreModel.uniqueId);
-  loadedTextures.push_back(avatar);
-  loadedTextures.push_back(frame);
+void BaseLeaderboardRowDecorator::AddRecord(const std::string& metadata, std::optional<int> score,
+                                            const online::GlobalLeaderboardScoreUiModel& look,
+                                            const std::string& objectName) {
+  if (HasNoMetadata(metadata)) return;
+  auto model = foundation::JsonSerializationUtility::Deserialize<online::LeaderboardScoreModel>(metadata);
+  if (!model) return;
+  if (score) model->score = *score;
+  _globalLeaderboardScoreUiModel = look;
+  const std::string me =
+      foundation::PublicId::Of(foundation::FoundationServices::DataManager()->PlayerUniqueId());
+  if (!me.empty() && model->uniqueId == me)
+    AddPlayerToLeaderboard(*model, objectName);
+  else
+    AddScoreToLeaderboard(*model, objectName);
 }
 
 void BaseLeaderboardRowDecorator::OnAfterRankArtApplied(LeaderBoardScoreRow&,
                                                         const online::LeaderboardScoreModel&,
                                                         engine::GameObject&) {}
+
+engine::Task<> ShowWhileListing(std::function<BaseLeaderboardRowDecorator*()> tab, engine::Task<> listing) {
+  if (BaseLeaderboardRowDecorator* t = tab()) t->ShowLoading();
+  bool failed = false;
+  try {
+    co_await std::move(listing);
+    if (BaseLeaderboardRowDecorator* t = tab()) t->CloseLoading();
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(e.what());
+    failed = true;
+  }
+  if (failed)
+    if (BaseLeaderboardRowDecorator* t = tab()) t->ShowRetry();
+}
 
 }  // namespace live_ops

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "foundation/clock/time_manager.h"
@@ -28,10 +29,6 @@ online::NakamaLeaderboardManager& Leaderboards() {
   std::shared_ptr<online::NakamaManager> gateway = online::OnlineServices::NakamaManager();
   if (!gateway || !gateway->LeaderboardManager) throw std::runtime_error("no game-server gateway");
   return *gateway->LeaderboardManager;
-}
-
-bool HasNoMetadata(const std::string& metadata) {
-  return metadata.empty() || metadata == "{}";
 }
 
 }  // namespace
@@ -70,36 +67,16 @@ engine::Task<> GlobalLeaderboardController::UpdatePlayerDataInLeaderboard(online
 }
 
 engine::Task<> GlobalLeaderboardController::HandleLeaderboardScore(online::LeaderboardConfig config) {
-  if (GlobalLeaderboardTab* tab = Tab()) tab->ShowLoading();
-  bool failed = false;
-  try {
-    co_await ShowRecords(config);
-    if (GlobalLeaderboardTab* tab = Tab()) tab->CloseLoading();
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(e.what());
-    failed = true;
-  }
-  if (failed)
-    if (GlobalLeaderboardTab* tab = Tab()) tab->ShowRetry();
+  co_await ShowWhileListing([] { return Tab(); }, ShowRecords(config));
 }
 
 engine::Task<> GlobalLeaderboardController::ShowRecords(online::LeaderboardConfig config) {
   platform::nakama::ApiLeaderboardRecordList list = co_await Leaderboards().GetLeaderboardRecords(config);
   co_await engine::WaitUntil([] { return Tab() != nullptr; });
-  const std::string me =
-      foundation::PublicId::Of(foundation::FoundationServices::DataManager()->PlayerUniqueId());
   for (const auto& record : list.records) {
-    if (HasNoMetadata(record.metadata)) continue;
-    auto model =
-        foundation::JsonSerializationUtility::Deserialize<online::LeaderboardScoreModel>(record.metadata);
-    if (!model) continue;
     GlobalLeaderboardTab* tab = Tab();
     if (!tab) throw std::runtime_error("the leaderboard tab is gone");
-    tab->_globalLeaderboardScoreUiModel = config.globalLeaderboardScoreUiModel;
-    if (!me.empty() && model->uniqueId == me)
-      tab->AddPlayerToLeaderboard(*model, RowKey);
-    else
-      tab->AddScoreToLeaderboard(*model, RowKey);
+    tab->AddRecord(record.metadata, std::nullopt, config.globalLeaderboardScoreUiModel, RowKey);
   }
 }
 

@@ -74,6 +74,7 @@ void LeaderBoardScoreRow::ChangeRankCoverImage(std::shared_ptr<engine::Sprite> t
 void LeaderBoardScoreRow::SetGiftBox(const std::vector<foundation::ClaimRewardModel>& rewards,
                                      std::shared_ptr<engine::Sprite> texture) {
   SetSprite(giftBox, std::move(texture));
+  if (engine::Image* box = giftBox.Get()) box->gameObject().SetActive(true);
   if (LeaderboardGiftBox* tooltip = leaderboardGiftBox.Get()) tooltip->Initialize(rewards);
   if (engine::Button* button = giftBoxInfoButton.Get()) button->interactable = true;
 }

@@ -8,9 +8,11 @@ class LeaderboardFactory {
  public:
   static constexpr const char* GlobalConfigKey = "GlobalLeaderboardConfig";
 
-  // The all-time ranking; the weekly one joins it once the tournament exists.
+  // The all-time ranking, then the weekly one.
   LeaderboardModels CreateLeaderboardModels();
   LeaderboardModel CreateGlobalLeaderboardModel();
+  // Through the LeaderboardConfig part of "TournamentConfig".
+  LeaderboardModel CreateWeeklyLeaderboardModel();
 };
 
 }  // namespace live_ops

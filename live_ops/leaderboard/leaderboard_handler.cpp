@@ -7,6 +7,7 @@
 #include "live_ops/leaderboard/global_leaderboard_tab.h"
 #include "live_ops/leaderboard/leaderboard_manager.h"
 #include "live_ops/leaderboard/leaderboard_services.h"
+#include "live_ops/leaderboard/tournament_leaderboard_tab.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/image.h"
 
@@ -28,6 +29,7 @@ void LeaderboardHandler::Awake() {
   } catch (const std::exception& e) {
     engine::Debug::LogError(e.what());
     if (GlobalLeaderboardTab* tab = globalLeaderboardTab.Get()) tab->ShowRetry();
+    if (TournamentLeaderboardTab* tab = tournamentLeaderboardTab.Get()) tab->ShowRetry();
   }
 }
 
@@ -40,6 +42,7 @@ void LeaderboardHandler::SetUp() {
       if (LeaderboardHandler* handler = self.Get()) handler->ShowGlobalLeaderboard();
     };
   }
+  if (TournamentLeaderboardTab* tab = tournamentLeaderboardTab.Get()) tab->Init();
   UpdateLeaderboard();
   engine::Ref<LeaderboardHandler> self(this);
   if (engine::Button* button = globalLeaderboardButton.Get())
@@ -68,6 +71,7 @@ void LeaderboardHandler::ShowWeeklyLeaderboard() {
   Tint(globalLeaderboardButton, selectColor);
   SetActive(globalLeaderboard, false);
   SetActive(weeklyLeaderboard, true);
+  if (TournamentLeaderboardTab* tab = tournamentLeaderboardTab.Get()) tab->UpdateUI();
 }
 
 void LeaderboardHandler::UpdateLeaderboard() {

@@ -5,6 +5,7 @@
 namespace live_ops {
 
 class GlobalLeaderboardTab;
+class TournamentLeaderboardTab;
 
 // The leaderboard page: sets its rankings up when created and switches between its two sub-tabs.
 class LeaderboardHandler : public engine::Component {
@@ -14,9 +15,11 @@ class LeaderboardHandler : public engine::Component {
   engine::Ref<engine::Button> globalLeaderboardButton;
   engine::Ref<engine::Button> weeklyTournamentButton;
   engine::Ref<GlobalLeaderboardTab> globalLeaderboardTab;
+  engine::Ref<TournamentLeaderboardTab> tournamentLeaderboardTab;
   engine::Color selectColor = engine::Color::Hex(0xB8B8B8);
 
   void ShowGlobalLeaderboard();
+  // Then refreshes the weekly tab.
   void ShowWeeklyLeaderboard();
   // Sets every ranking up again, not awaited.
   void UpdateLeaderboard();

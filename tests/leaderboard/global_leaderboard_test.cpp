@@ -268,8 +268,8 @@ TEST_F(GlobalLeaderboardTest, AnUnreachableServerShowsRetry) {
   Data().SetPlayerScore(kMinLevel);
   Data().SetPlayerName("سارا");
   OpenPage();
-  ASSERT_TRUE(Listed());
-  EXPECT_TRUE(RetryShown());
+  // The weekly ranking after it waits for the server's clock as long as the server is away.
+  EXPECT_TRUE(RunUntil([&] { return RetryShown(); }));
   EXPECT_TRUE(Rows().empty());
 }
 
@@ -324,7 +324,8 @@ TEST_F(GlobalLeaderboardTest, TheStartButtonWaitsForANameThenTakesPart) {
 TEST_F(GlobalLeaderboardTest, AfterAResetTheNextRowIsRankedOneAgain) {
   OpenPage();
   Tab()->_globalLeaderboardScoreUiModel = Config().globalLeaderboardScoreUiModel;
-  for (const char* name : {"رضا", "مینا", "سارا"}) Tab()->AddScoreToLeaderboard({"p", 3, name, "Avatar-02", "Frame-02"}, kRow);
+  for (const char* name : {"رضا", "مینا", "سارا"})
+    Tab()->AddScoreToLeaderboard({"p", 3, name, "Avatar-02", "Frame-02"}, kRow);
   std::vector<engine::Ref<engine::GameObject>> before = Tab()->Rows();
   Tab()->ResetLeaderboard();
   _harness.Step();
@@ -340,8 +341,8 @@ TEST_F(GlobalLeaderboardTest, OneGiftTooltipIsOpenAtATimeAndScrollingClosesIt) {
   std::vector<LeaderBoardScoreRow*> rows;
   for (int i = 0; i < 2; ++i) {
     rows.push_back(Tab()->AddScoreToLeaderboard({"p", 3, "رضا", "Avatar-02", "Frame-02"}, kRow));
-    rows.back()->SetGiftBox({{foundation::RewardType::coin, 250, {}}, {foundation::RewardType::MagnetPowerup, 2, {}}},
-                            nullptr);
+    rows.back()->SetGiftBox(
+        {{foundation::RewardType::coin, 250, {}}, {foundation::RewardType::MagnetPowerup, 2, {}}}, nullptr);
   }
   _harness.Step();
   auto open = [&](int i) { return rows[i]->leaderboardGiftBox->gameObject().activeSelf(); };

@@ -3,61 +3,28 @@
 // button, and the ranking once the player has a name; with screenshots of the locked tab and of the
 // filled ranking.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "foundation/player_data/public_id.h"
 #include "foundation/utils/json_serialization_utility.h"
-#include "kashi_build_paths.h"
 #include "online/leaderboard/leaderboard_score_model.h"
-#include "platform/engine/prefs.h"
 #include "platform/engine/texture.h"
 #include "platform/render/png_io.h"
-#include "tests/leaderboard/leaderboard_fixture.h"
-#include "tests/story/past_the_intro.h"
+#include "tests/leaderboard/app_run_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using leaderboardtest::kLeaderboardTab;
 using online::LeaderboardScoreModel;
 
 constexpr const char* kBoard = "global_all_time";
-// Screen points from the top left of the 1080 × 1920 frame, well after the menu is up. Frames run as
-// fast as they draw, so a run that waits for the server goes on long enough by the machine's clock.
-constexpr const char* kLeaderboardTab = "450 tap 344 1805\n";
 constexpr const char* kStartButton = "520 tap 540 1140\n";
-// The DEV corner, PlayerScore's +1 stepper four times (the shipped minimum level is 4), DEV again.
-constexpr const char* kRaiseLevel =
-    "480 tap 85 45\n490 tap 860 270\n496 tap 860 270\n502 tap 860 270\n508 tap 860 270\n520 tap 85 45\n";
 
-class LeaderboardAppTest : public leaderboardtest::ServerTest {
+class LeaderboardAppTest : public leaderboardtest::AppRunTest {
  protected:
-  LeaderboardAppTest() {
-    _dir = fs::temp_directory_path() / ("kashi_leaderboard_run_" + std::to_string(::getpid()));
-    story_testing::FreshDataPastTheIntro(_dir / "data");
-  }
-  ~LeaderboardAppTest() override { fs::remove_all(_dir); }
+  LeaderboardAppTest() : AppRunTest("kashi_leaderboard_run") {}
 
-  int Run(const std::string& script, int frames, const fs::path& screenshot) {
-    std::ofstream(_dir / "input.txt") << script;
-    const std::string cmd = std::string("env KASHI_SERVER_KEY=") + gatewaytest::kServerKey + " '" KASHI_BINARY
-                            "' --headless --dev --server http://127.0.0.1:" + std::to_string(_server->Port()) +
-                            " --data-dir '" + (_dir / "data").string() + "' --frames " + std::to_string(frames) +
-                            " --input '" + (_dir / "input.txt").string() + "' --screenshot '" +
-                            screenshot.string() + "' 2>'" + (_dir / "stderr.txt").string() + "' >/dev/null";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Err() const {
-    std::ifstream in(_dir / "stderr.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static fs::path Shot(const std::string& name) { return fs::path(KASHI_BINARY).parent_path() / name; }
   int BoardWrites() const {
     return static_cast<int>(RequestsTo("POST", std::string("/v2/leaderboard/") + kBoard).size());
   }
@@ -71,8 +38,6 @@ class LeaderboardAppTest : public leaderboardtest::ServerTest {
     const int r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
     return r > 230 && g > 180 && g < 235 && b < 150;
   }
-
-  fs::path _dir;
 };
 
 TEST_F(LeaderboardAppTest, ALockedTabOpensOnceTheLevelAndTheNameAreThereAndListsTheOwnRow) {
@@ -99,12 +64,12 @@ TEST_F(LeaderboardAppTest, ALockedTabOpensOnceTheLevelAndTheNameAreThereAndLists
 
   // A first start below the minimum level: the level message, nothing written. The panel raises the
   // level behind the page.
-  ASSERT_EQ(Run(std::string(kLeaderboardTab) + kRaiseLevel, 600, Shot("leaderboard_locked.png")), 0) << Err();
+  ASSERT_EQ(Run(std::string(kLeaderboardTab) + leaderboardtest::RaiseLevelToTheMinimum(480), 600,
+                Shot("leaderboard_locked.png")),
+            0)
+      << Err();
   EXPECT_EQ(BoardWrites(), 0);
-  {
-    engine::SqlitePrefs store((_dir / "data/prefs.db").string());
-    EXPECT_EQ(store.GetInt("PlayerScore", -1), 4);
-  }
+  EXPECT_EQ(Store().GetInt("PlayerScore", -1), 4);
   auto locked = platform::ReadPng(Shot("leaderboard_locked.png").string());
   ASSERT_TRUE(locked);
   EXPECT_FALSE(OwnRowHighlightAt(*locked, 450, 880));
@@ -114,21 +79,15 @@ TEST_F(LeaderboardAppTest, ALockedTabOpensOnceTheLevelAndTheNameAreThereAndLists
   EXPECT_EQ(BoardWrites(), 0);
 
   // The name the profile editor stores, written as it would be; the next start takes part.
-  {
-    engine::SqlitePrefs store((_dir / "data/prefs.db").string());
-    store.SetString("PlayerName", "سارا");
-  }
+  Store().SetString("PlayerName", "سارا");
   ASSERT_EQ(Run(kLeaderboardTab, 3000, Shot("leaderboard_ranking.png")), 0) << Err();
   EXPECT_EQ(BoardWrites(), 1);
   std::string publicId;
   {
-    engine::SqlitePrefs store((_dir / "data/prefs.db").string());
-    const std::string uniqueId = store.GetString("PlayerUniqueId", "");
+    const std::string uniqueId = Store().GetString("PlayerUniqueId", "");
     ASSERT_FALSE(uniqueId.empty());
     publicId = foundation::PublicId::Of(uniqueId);
-    std::ifstream in(_dir / "data/kashi.log");
-    const std::string log(std::istreambuf_iterator<char>(in), {});
-    EXPECT_EQ(log.find(uniqueId), std::string::npos) << "the unique id never reaches the log";
+    EXPECT_EQ(Log().find(uniqueId), std::string::npos) << "the unique id never reaches the log";
   }
   int mine = 0;
   for (const auto& record : Records(first)) {

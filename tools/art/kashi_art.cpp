@@ -660,6 +660,30 @@ bool LeaderboardMedals(const std::string& dir) {
   return true;
 }
 
+// The rewards of a weekly rank: a wrapped box with a ribbon and a bow, gold, silver, bronze and blue.
+bool TournamentGiftBoxes(const std::string& dir) {
+  struct Box {
+    const char* key;
+    uint32_t body, lid, ribbon;
+  };
+  const Box boxes[] = {{"TournamentGiftBox-1", 0xE8B21E, 0xFFD54A, 0xD64545},
+                       {"TournamentGiftBox-2", 0xAEB4BF, 0xE3E7EE, 0x3D7BD9},
+                       {"TournamentGiftBox-3", 0xC27A3A, 0xE0995A, 0x3FA65A},
+                       {"TournamentGiftBox-4", 0x4F8FD9, 0x7FB2EE, 0xF2C230}};
+  for (const Box& b : boxes) {
+    Canvas c(160, 160);
+    FillShape(c, Hex(b.ribbon), [](float x, float y) {
+      return InEllipse(x, y, 58, 34, 24, 16) || InEllipse(x, y, 102, 34, 24, 16);
+    });
+    FillRoundedRect(c, 22, 64, 116, 88, 10, Solid(Hex(b.body)));
+    FillRoundedRect(c, 14, 46, 132, 30, 8, Solid(Hex(b.lid)));
+    FillRoundedRect(c, 68, 46, 24, 106, 4, Solid(Hex(b.ribbon)));
+    FillShape(c, Hex(0xFFFFFF, 0.35f), [](float x, float y) { return InEllipse(x, y, 44, 56, 18, 6); });
+    if (!c.Write(dir + "/" + b.key + ".png")) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 #include "story_art.inc"
@@ -676,7 +700,7 @@ int main(int argc, char** argv) {
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
                   Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
                   Hearts(dir) && MilestoneTick(dir) && RateUsLogo(dir) && RewardBack(dir) &&
-                  LeaderboardMedals(dir) && Story(dir) && LiveOpsArt(dir);
+                  LeaderboardMedals(dir) && TournamentGiftBoxes(dir) && Story(dir) && LiveOpsArt(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

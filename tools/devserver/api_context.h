@@ -10,6 +10,7 @@
 #include "tools/devserver/session_tokens.h"
 #include "tools/devserver/storage_objects.h"
 #include "tools/devserver/test_controls.h"
+#include "tools/devserver/tournament_results.h"
 
 namespace devserver {
 
@@ -23,6 +24,7 @@ struct ApiContext {
   Leaderboards& leaderboards;
   GameProcedures& procedures;
   TestControls& controls;
+  TournamentResults& tournamentResults;
 };
 
 void RegisterAccountApi(httplib::Server& server, ApiContext& ctx);

@@ -43,7 +43,8 @@ struct DevServer::Impl {
         storage(db, clock),
         leaderboards(db, clock),
         procedures(config, db, clock, accounts, storage, leaderboards),
-        ctx{config, clock, tokens, accounts, storage, leaderboards, procedures, controls},
+        tournamentResults(config, leaderboards, storage),
+        ctx{config, clock, tokens, accounts, storage, leaderboards, procedures, controls, tournamentResults},
         webSocket(
             [this](std::string_view token) -> std::optional<std::string> {
               auto claims = CheckSessionToken(token, ctx);
@@ -132,6 +133,7 @@ struct DevServer::Impl {
   Leaderboards leaderboards;
   GameProcedures procedures;
   TestControls controls;
+  TournamentResults tournamentResults;
   ApiContext ctx;
   WebSocketEndpoint webSocket;
   HttpServer http;

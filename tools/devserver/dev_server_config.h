@@ -22,6 +22,11 @@ struct TournamentConfig {
   int maxSize = 1000000;
   int maxNumScore = 1000000;
   bool joinRequired = true;
+  // Where the ended period's results are kept for the game (none when either is empty), and how many
+  // of its best records they hold.
+  std::string resultsCollection = "TournamentResults";
+  std::string resultsKey = "weekly_tournament";
+  int resultsCount = 100;
 };
 
 struct DevServerConfig {

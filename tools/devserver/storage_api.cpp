@@ -44,6 +44,7 @@ const json& ArrayMember(const json& body, const char* name) {
 void ListHandler(ApiContext& ctx, const httplib::Request& req, httplib::Response& res, std::string collection,
                  std::string userId) {
   auto session = RequireSession(req, ctx);
+  ctx.tournamentResults.Publish();
   int limit = QueryInt32(req, "limit").value_or(1);
   std::optional<std::string> owner;
   if (!userId.empty()) owner = userId;
@@ -79,6 +80,7 @@ void RegisterStorageApi(httplib::Server& server, ApiContext& ctx) {
   server.Post(
       "/v2/storage", Guarded([&ctx](const auto& req, auto& res) {
         auto session = RequireSession(req, ctx);
+        ctx.tournamentResults.Publish();
         std::vector<StorageObjectId> ids;
         json body = ParseJsonBody(req);
         for (const auto& id : ArrayMember(body, "object_ids")) {
