@@ -39,6 +39,7 @@ using home::MenuType;
 
 constexpr const char* kJellyEnter = "JellyEnter";
 constexpr const char* kJellyExit = "JellyExit";
+constexpr const char* kSupportUrl = "https://support.kashi.example/";
 
 // A page: one reference screen wide, as tall as the pager.
 GameObject* PageRoot(GameObject& root) {
@@ -120,8 +121,26 @@ void BuildSettingPage(GameObject& root) {
   accountButton->buttonTitle = account.label;
   accountButton->activeSprite = TrySprite("ui/button");
   accountButton->deActiveSprite = TrySprite("ui/panel");
-  accountButton->Initialize(row->AddComponent<online::SettingTabInfoUpdater>());
   AddSoundSwitches(content);
+
+  // The player's public id with its copy button, the version, and the support page.
+  GameObject* idRow = Child("IdRow", content, {0, 0}, {840, 110});
+  idRow->AddComponent<LayoutElement>()->preferredHeight = 110;
+  Text* id = AddText(Child("Id", idRow, {90, 0}, {640, 80}), "", 38, kBodyColor);
+  LabelledButton copy = AddButton("CopyButton", idRow, {-330, 0}, {170, 100}, "کپی", true);
+  GameObject* versionRow = Child("VersionRow", content, {0, 0}, {840, 70});
+  versionRow->AddComponent<LayoutElement>()->preferredHeight = 70;
+  Text* version = AddText(Fill("Version", versionRow), "", 34, kBodyColor);
+  GameObject* supportRow = Child("SupportRow", content, {0, 0}, {840, 150});
+  supportRow->AddComponent<LayoutElement>()->preferredHeight = 150;
+  LabelledButton support = AddButton("SupportButton", supportRow, {0, 0}, {520, 140}, "پشتیبانی", true);
+  auto* info = content->AddComponent<online::SettingTabInfoUpdater>();
+  info->uniqueId = id;
+  info->version = version;
+  info->copyDeviceInfoButton = copy.button;
+  info->supportButton = support.button;
+  info->supportUrl = kSupportUrl;
+  info->phoneAuthenticateButton = accountButton;
 }
 
 // A tab: its icon lifts and grows and its label shows while its page is shown.

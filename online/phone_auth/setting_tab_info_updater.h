@@ -1,13 +1,44 @@
 #pragma once
+#include <string>
+
 #include "platform/engine/game_object.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class Text;
+}  // namespace engine
 
 namespace online {
 
-// The part of the settings tab that shows the player's account; refreshed after the account changes.
+class PhoneAuthenticateButton;
+
+// The settings page's information: the player's public id and the application's version, the copy
+// and support buttons, and the account button, which it refreshes after the account changes.
 class SettingTabInfoUpdater : public engine::Component {
  public:
-  // Refreshes every account button beneath the tab.
+  static constexpr const char* IdPrefix = "Uid : ";
+  static constexpr const char* VersionPrefix = "App Version : ";
+
+  engine::Ref<engine::Text> uniqueId;
+  engine::Ref<engine::Text> version;
+  engine::Ref<engine::Button> supportButton;
+  std::string supportUrl;
+  engine::Ref<engine::CanvasGroup> referralNotification;
+  engine::Ref<engine::Button> copyDeviceInfoButton;
+  engine::Ref<engine::Button> giftCodeButton;
+  engine::Ref<PhoneAuthenticateButton> phoneAuthenticateButton;
+
+  // The labels, then every account button beneath the page; callable at any time while the page lives.
   virtual void UpdateUi();
+  void ShowPlayerData();
+  // Copies the id label's whole text, its prefix included.
+  void CopyDeviceInfo();
+  void OpenWebsite(const std::string& url);
+  void SetNotificationState(bool state);
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace online
