@@ -9,8 +9,8 @@
 #include "content/ui/ui_kit.h"
 #include "foundation/devtools/tst_lucky.h"
 #include "live_ops/bots/bot_performance_config.h"
-#include "platform/engine/assets.h"
 #include "online/recovery/recovery_page_controller.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/ui/button.h"
@@ -112,6 +112,10 @@ void DebugOptionsPanel::Build() {
   _luckyValue = AddLabel(lucky, "Value", {-70, 0}, {150, 100}, "0", engine::TextAnchor::MiddleCenter);
   auto* luckyTest = lucky->AddComponent<foundation::tstLucky>();
   luckyTest->changeButton = ui::AddButton("Change", lucky, {200, 0}, {230, 90}, "+1", true).button;
+  ui::AddButton("EndDuel", lucky, {410, 0}, {160, 90}, "End duel", true).button->onClick.AddListener([this] {
+    Close();
+    DeveloperOptions::EndDuelNow();
+  });
 
   GameObject* backup = ui::Child("Backup", box, {0, rowY(row++)}, {1000, kRowHeight});
   auto* backupTest = backup->AddComponent<BackUpTast>();

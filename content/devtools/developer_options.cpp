@@ -7,9 +7,11 @@
 #include "content/core_game/direct_level_generator.h"
 #include "foundation/clock/time_manager.h"
 #include "foundation/prefs/pref_manager.h"
+#include "foundation/timers/timer_manager.h"
 #include "foundation/utils/number_parsing.h"
 #include "foundation/utils/token_generation.h"
 #include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/duel/duel_logic.h"
 #include "live_ops/events/event_activator.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/scene.h"
@@ -120,6 +122,14 @@ engine::Task<> DeveloperOptions::EndEventNow(int eventIndex) {
   engine::Task<std::shared_ptr<live_ops::BaseLiveOpsEventConfig>> finding = LoadedEvent(eventIndex);
   std::shared_ptr<live_ops::BaseLiveOpsEventConfig> config = co_await std::move(finding);
   if (config) foundation::MainContainer::LiveOpsSubContainer()->EventActivator->EndEvent(*config);
+}
+
+void DeveloperOptions::EndDuelNow() {
+  std::shared_ptr<live_ops::DuelEventConfig> duel = live_ops::DuelLogic::ActiveConfig();
+  if (!duel || !live_ops::DuelLogic::IsEventRunning(*duel)) return;
+  foundation::PrefManager::SaveLong(duel->participantTimerId,
+                                    foundation::MainContainer::TimeManager()->GetEpochTime());
+  foundation::MainContainer::TimerManager()->RemoveTimer(duel->participantTimerId);
 }
 
 }  // namespace content

@@ -43,6 +43,9 @@ class DeveloperOptions {
   static engine::Task<> StartEventNow(int eventIndex);
   // Ends it as its own code or its end timer would.
   static engine::Task<> EndEventNow(int eventIndex);
+  // The running duel's finish time becomes the game clock's now (its timer goes with it), so the
+  // duel's popup shows the result at its next opening. Nothing without a running duel.
+  static void EndDuelNow();
 };
 
 }  // namespace content

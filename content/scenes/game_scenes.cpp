@@ -8,6 +8,7 @@
 #include "content/home/main_menu_templates.h"
 #include "content/home/story_templates.h"
 #include "content/live_ops/daily_video_templates.h"
+#include "content/live_ops/duel_templates.h"
 #include "content/live_ops/leaderboard_templates.h"
 #include "content/live_ops/special_offer_templates.h"
 #include "content/live_ops/test_event_templates.h"
@@ -52,6 +53,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterWinStreakTemplates(world.assets());
   RegisterDailyVideoTemplates(world.assets());
   RegisterSpecialOfferTemplates(world.assets());
+  RegisterDuelTemplates(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

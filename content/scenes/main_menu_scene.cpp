@@ -10,6 +10,7 @@
 #include "home/main_menu/main_menu_view.h"
 #include "home/widgets/main_menu_music_player.h"
 #include "home/widgets/main_menu_sub_container.h"
+#include "live_ops/duel/duel_reward_claimer.h"
 #include "live_ops/events/event_activation_controller.h"
 #include "live_ops/progress/event_progress_track_controller.h"
 #include "online/recovery/game_recovery_controller.h"
@@ -100,7 +101,8 @@ void BuildMainMenuScene(Scene&) {
   RectTransform& t = hearts->transform();
   t.anchorMin = t.anchorMax = t.pivot = {1, 1};
   t.anchoredPosition = {-40, -60};
-  hearts->AddComponent<home::MainMenuSubContainer>()->heartView = hearts->GetComponent<foundation::HeartView>();
+  hearts->AddComponent<home::MainMenuSubContainer>()->heartView =
+      hearts->GetComponent<foundation::HeartView>();
 
   // Last in the canvas, so effects played here (the reward confetti) draw over the menu.
   container->_visualEffectPlayer =
@@ -112,6 +114,7 @@ void BuildMainMenuScene(Scene&) {
   // Checks the live-ops events each time the menu is made; their buttons wait for the home page's bars.
   GameObject::Create("EventActivationController")->AddComponent<live_ops::EventActivationController>();
   GameObject::Create("EventProgressShowController")->AddComponent<live_ops::EventProgressShowController>();
+  GameObject::Create("DuelRewardClaimer")->AddComponent<live_ops::DuelRewardClaimer>();
 }
 
 }  // namespace content

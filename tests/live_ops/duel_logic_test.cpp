@@ -175,18 +175,18 @@ TEST_F(DuelLogicTest, AFinishedDuelEndsTheEventClearsItsDataAndOwesOnlyAWinsRewa
 }
 
 TEST_F(DuelLogicTest, OwedRewardsArePaidOnceEvenAfterAKill) {
-  auto& data = *MainContainer::DataManager();
-  const int coins = data.PlayerCoin();
+  auto coinsNow = [] { return MainContainer::DataManager()->PlayerCoin(); };
+  const int coins = coinsNow();
   DuelLogic::StartDuel(*config);
-  EXPECT_EQ(data.PlayerCoin(), coins) << "asking for an opponent only records the start rewards";
+  EXPECT_EQ(coinsNow(), coins) << "asking for an opponent only records the start rewards";
   // A kill here keeps the record: the next launch pays it.
   Relaunch(deviceNow + kHour);
   Activate();
   ASSERT_TRUE(DuelLogic::ClaimOwedRewards());
-  EXPECT_EQ(data.PlayerCoin(), coins + config->startDuelRewards[0].value);
+  EXPECT_EQ(coinsNow(), coins + config->startDuelRewards[0].value);
   EXPECT_FALSE(PrefManager::HasData(DuelLogic::OwedRewardsKey)) << "deleted with the grant";
   EXPECT_FALSE(DuelLogic::ClaimOwedRewards());
-  EXPECT_EQ(MainContainer::DataManager()->PlayerCoin(), coins + config->startDuelRewards[0].value);
+  EXPECT_EQ(coinsNow(), coins + config->startDuelRewards[0].value);
 }
 
 TEST_F(DuelLogicTest, AnOwedRewardThatCannotBeGrantedStaysOwed) {

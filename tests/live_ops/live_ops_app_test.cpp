@@ -80,12 +80,17 @@ class LiveOpsAppTest : public levelend_test::BinaryRunTest {
     return star[0] > 200 && star[1] > 120 && star[2] < 100 && panel[0] > 230 && panel[1] > 230 &&
            panel[2] > 210;
   }
+  // Whether the shot's pixel at (x, y) from the top left is more red than blue.
+  static bool Reddish(const fs::path& shot, int x, int y) {
+    auto picture = platform::ReadPng(shot.string());
+    if (!picture) return false;
+    const uint32_t p = picture->pixels[static_cast<size_t>(y) * picture->width + x];
+    return (p >> 16 & 0xFF) > (p & 0xFF);
+  }
   int RunDev(const std::string& script, int frames, const std::string& screenshot = "") {
     return Run(script, frames, screenshot, "--dev");
   }
-  void FreshData() {
-    story_testing::FreshDataPastTheIntro(dir / "data");
-  }
+  void FreshData() { story_testing::FreshDataPastTheIntro(dir / "data"); }
 };
 
 TEST_F(LiveOpsAppTest, TheTestEventStartedFromThePanelBlocksLevelOnesStartAndWinOnTheWayToTheWinPopup) {
@@ -159,6 +164,68 @@ TEST_F(LiveOpsAppTest, TheWinStreakStartedFromThePanelCountsLevelOnesWinAsAStepO
   const int remaining = prefs.GetInt("WinStreak_Remaining_Users_Count_Token", 100);
   EXPECT_LT(remaining, 100) << "the popup opened by itself and played the step";
   EXPECT_GT(remaining, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The duel from the panel (the third loaded event), from a fresh data folder: an opponent asked for
+// from its button, the start rewards, level 1 played from the duel popup through the start and win
+// flags and won, the duel ended from the panel and its win reward claimed from the result.
+TEST_F(LiveOpsAppTest, TheDuelStartedFromThePanelCountsAWonLevelAndPaysItsWinRewardFromTheResult) {
+  constexpr const char* kNextEvent = "660 150";
+  constexpr const char* kDuelButton = "120 310";     // the first button of the left bar
+  constexpr const char* kFindOrPlay = "540 1440";    // the search tab's find button, later its play button
+  constexpr const char* kClaim = "540 1410";         // the claim popup's button
+  constexpr const char* kFlagContinue = "540 1240";  // the win flag's button
+  constexpr const char* kEndDuel = "950 1305";       // the panel's "End duel"
+  constexpr const char* kResultClaim = "540 1420";   // the result's win button
+  constexpr int kPlay = 890;
+  int afterTaps = 0;
+  const std::string tiles = WinningTaps(kPlay + 370, &afterTaps);
+  const int winReturn = afterTaps + 180;
+  const int home = winReturn + 200;
+  // The duel is the fifth event the panel lists.
+  std::string toSearch = At(kDevFrame, kDevButton);
+  for (int i = 1; i <= 4; ++i) toSearch += At(kDevFrame + 5 * i, kNextEvent);
+  toSearch += At(kDevFrame + 25, kStartEvent) + At(460, kDuelButton) + At(520, kFindOrPlay);
+  const std::string script = toSearch + At(760, kClaim) + At(830, kDuelButton) + At(kPlay, kFindOrPlay) +
+                             tiles + At(afterTaps + 90, kFlagContinue) + At(winReturn, kWinReturnButton) +
+                             At(home, kDevButton) + At(home + 5, kEndDuel) + At(home + 60, kDuelButton) +
+                             At(home + 160, kResultClaim);
+  // Shots on the way: the search under way, the running duel after the win, and the result.
+  ASSERT_EQ(RunDev(toSearch, 570, Shot("duel_search.png").string()), 0);
+  FreshData();
+  const std::string toHome = script.substr(0, script.find(At(home, kDevButton)));
+  ASSERT_EQ(RunDev(toHome + At(home, kDuelButton), home + 90, Shot("duel_running.png").string()), 0);
+  // The bar between the fighters: 10 points against the bot's none shows 30 % red and 70 % blue.
+  EXPECT_TRUE(Reddish(Shot("duel_running.png"), 300, 980));
+  EXPECT_FALSE(Reddish(Shot("duel_running.png"), 500, 980)) << "past 30 % the bar is the player's blue";
+  FreshData();
+  const std::string toPlay = script.substr(0, script.find(tiles));
+  ASSERT_EQ(RunDev(toPlay, kPlay + 120, Shot("duel_start_flag.png").string()), 0);
+  EXPECT_FALSE(Reddish(Shot("duel_start_flag.png"), 540, 300)) << "the start flag's blue panel has come down";
+  FreshData();
+  const std::string toWinFlag = script.substr(0, script.find(At(afterTaps + 90, kFlagContinue)));
+  ASSERT_EQ(RunDev(toWinFlag, afterTaps + 85, Shot("duel_win_flag.png").string()), 0);
+  EXPECT_TRUE(Reddish(Shot("duel_win_flag.png"), 567, 811)) << "the win flag's picture";
+  FreshData();
+  const std::string toResult = script.substr(0, script.find(At(home + 160, kResultClaim)));
+  ASSERT_EQ(RunDev(toResult, home + 150, Shot("duel_result.png").string()), 0);
+  FreshData();
+  ASSERT_EQ(RunDev(script, home + 260, Shot("duel_win_reward.png").string()), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1) << "level 1 was won";
+  EXPECT_EQ(prefs.GetInt("PlayerMagnetPowerup", -1), 3 + 1) << "the win reward's magnet";
+  EXPECT_EQ(prefs.GetInt("PlayerShufflePowerup", -1), 1) << "the win reward's shuffle, none before";
+  EXPECT_GE(prefs.GetInt("PlayerCoin", -1), 1000 + 50 + 300) << "the start and win rewards' coins";
+  EXPECT_EQ(
+      prefs.GetInt("Is_Event_Features.DuelEvent.Script.Model.Configs.DuelEventConfig_Started_By_Player", 0),
+      1);
+  EXPECT_EQ(prefs.GetString("DuelOwedRewards", "absent"), "absent") << "everything owed was paid";
+  EXPECT_EQ(prefs.GetString("Duel_Participant_Timer", "absent"), "absent") << "the duel is over";
+  EXPECT_EQ(prefs.GetString("Duel_Start_Token", "absent"), "absent") << "the result ended the event";
 }
 
 }  // namespace
