@@ -274,12 +274,17 @@ GameTaskScenarioManager::ReserveLastStackedActiveButtonsModel() {
   return std::nullopt;
 }
 
+bool GameTaskScenarioManager::IsCurrent() const {
+  return StoryServices::Storage().gameTaskScenarioManager.get() == this;
+}
+
 engine::Task<> GameTaskScenarioManager::CheckForFirstScenario() {
   if (Flag(Data().TaskScenarioIntroScenarios(), _activeTskSceneRoom)) co_return;
   auto menu = HomeServices::MainMenuManager();
   if (menu) co_await menu->MainMenuFadeOut();
   if (menu) menu->SetMenuPage(MenuType::Decoration, 0);
   co_await PlayScenario(_config.startScenarioId);
+  if (!IsCurrent()) co_return;
   SetFlag(Data().TaskScenarioIntroScenarios(), _activeTskSceneRoom, true, true);
   if (menu) co_await menu->MainMenuFadeIn();
 }
@@ -298,6 +303,7 @@ engine::Task<> GameTaskScenarioManager::CheckForOutroScene() {
   for (int step = 0; step < static_cast<int>(_config.taskScenarioModels.size()); ++step)
     if (data.GetPlayerTaskScenarioData(_activeTskSceneRoom, step) == 0) co_return;
   co_await PlayScenario(_config.finishScenarioId);
+  if (!IsCurrent()) co_return;
   ShowRewardsAndMoveOn();
 }
 

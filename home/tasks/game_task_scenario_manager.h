@@ -66,6 +66,8 @@ class GameTaskScenarioManager {
   foundation::Notification OnAfterTaskScenarioPlay;
 
  private:
+  // Still the manager of the current launch: a restart replaces it while its scenario plays.
+  bool IsCurrent() const;
   void ShowRewardsAndMoveOn();
 
   std::shared_ptr<const foundation::GameTaskScenarioRepo> _repo;

@@ -33,8 +33,12 @@ void GameTaskScenarioPlayer::OnDestroy() {
 }
 
 void GameTaskScenarioController::Start() {
+  // A restart replaces the manager while its check may still wait on a scenario; the check holds it,
+  // and stops once it is no longer the current one.
   if (auto manager = StoryServices::Storage().gameTaskScenarioManager)
-    engine::Spawn(this, manager->StartTaskScenario());
+    engine::Spawn(this, [](std::shared_ptr<GameTaskScenarioManager> held) -> engine::Task<> {
+      co_await held->StartTaskScenario();
+    }(manager));
 }
 
 }  // namespace home
