@@ -126,14 +126,15 @@ void AddDecorationWidgets(GameObject* page) {
   CounterBar stars = MakeCounterBar("StarBar", page, {-360, 725}, "tiles/Star");
   page->AddComponent<home::DecorationPlayerDataUpdate>()->starCount = stars.count;
 
-  GameObject* room = Child("RoomProgress", page, {0, 560}, {700, 170});
+  // At the foot of the room, clear of the task buttons.
+  GameObject* room = Child("RoomProgress", page, {0, -765}, {600, 156});
   AddImage(room, "ui/panel");
-  Text* name = AddText(Child("RoomName", room, {0, 40}, {640, 70}), "", 46, kTitleColor, "bold");
+  Text* name = AddText(Child("RoomName", room, {0, 42}, {560, 60}), "", 40, kTitleColor, "bold");
   auto* slider = room->AddComponent<home::DecorationSliderUpdater>();
-  slider->slider = MakeProgressBar(room, {0, -20}, {560, 44});
+  slider->slider = MakeProgressBar(room, {0, -8}, {500, 40});
   Text* done = nullptr;
   Text* all = nullptr;
-  MakeStepTexts(room, {0, -62}, done, all);
+  MakeStepTexts(room, {0, -46}, done, all);
   slider->doneTaskCountText = done;
   slider->allTaskCountText = all;
 
