@@ -139,20 +139,7 @@ CounterBar MakeCounterBar(const char* name, GameObject* parent, Vec2 offset, con
 }
 
 Slider* MakeProgressBar(GameObject* parent, Vec2 offset, Vec2 size) {
-  GameObject* track = Child("Bar", parent, offset, size);
-  AddImage(track, "ui/well");
-  GameObject* area = Fill("FillArea", track);
-  area->transform().sizeDelta = {-16, -16};
-  GameObject* fill = Fill("Fill", area);
-  auto* image = fill->AddComponent<Image>();
-  image->color = kBarGreen;
-  image->raycastTarget = false;
-  auto* slider = track->AddComponent<Slider>();
-  slider->fillRect = &fill->transform();
-  slider->direction = Slider::Direction::RightToLeft;
-  slider->interactable = false;
-  slider->SetValueWithoutNotify(0);
-  return slider;
+  return AddProgressBar(parent, offset, size, kBarGreen, Slider::Direction::RightToLeft);
 }
 
 void MakeStepTexts(GameObject* parent, Vec2 offset, Text*& points, Text*& cost) {

@@ -23,17 +23,18 @@ EventButtonParts AddEventButton(GameObject& root, Color plate, const std::string
   auto* button = root.AddComponent<Button>();
   button->targetGraphic = background;
   Text* time = nullptr;
+  Text* label = nullptr;
   if (caption.empty()) {
     AddImage(Child("Icon", &root, {0, 30}, {120, 120}), icon, Color::White(), ImageType::Simple);
     time = AddText(Child("Timer", &root, {0, -70}, {190, 60}), "", 34, Color::White(), "bold");
   } else {
     AddImage(Child("Icon", &root, {0, 40}, {110, 110}), icon, Color::White(), ImageType::Simple);
-    AddText(Child("Label", &root, {0, -18}, {190, 44}), caption, 28, Color::White(), "bold");
+    label = AddText(Child("Label", &root, {0, -18}, {190, 44}), caption, 28, Color::White(), "bold");
     time = AddText(Child("Timer", &root, {0, -72}, {190, 50}), "", 30, Color::White(), "bold");
   }
   auto* timer = root.AddComponent<foundation::PersianDigitalTimerView>();
   timer->timerText = time;
-  return {button, timer};
+  return {button, timer, label};
 }
 
 foundation::PersianDigitalTimerView* AddEventTimer(GameObject* parent, Vec2 offset) {

@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 namespace foundation {
 class PersianDigitalTimerView;
@@ -22,6 +23,7 @@ namespace content {
 struct EventButtonParts {
   engine::Button* button;
   foundation::PersianDigitalTimerView* timerView;
+  engine::Text* caption;  // null without a caption
 };
 // The event's button for the home screen's bars on `root`: a coloured plate, its icon, an optional
 // caption and the time left below them. The event's own component goes on `root` beside them.

@@ -11,6 +11,7 @@
 #include "content/live_ops/duel_templates.h"
 #include "content/live_ops/leaderboard_templates.h"
 #include "content/live_ops/special_offer_templates.h"
+#include "content/live_ops/shop_race_templates.h"
 #include "content/live_ops/test_event_templates.h"
 #include "content/live_ops/win_streak_templates.h"
 #include "content/loading/loading_screen_template.h"
@@ -54,6 +55,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterDailyVideoTemplates(world.assets());
   RegisterSpecialOfferTemplates(world.assets());
   RegisterDuelTemplates(world.assets());
+  RegisterShopRaceTemplates(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

@@ -30,6 +30,23 @@ GameObject* Child(const std::string& name, GameObject* parent, Vec2 offset, Vec2
   return go;
 }
 
+Slider* AddProgressBar(GameObject* parent, Vec2 offset, Vec2 size, Color fill, Slider::Direction direction) {
+  GameObject* track = Child("Bar", parent, offset, size);
+  AddImage(track, "ui/well");
+  GameObject* area = Fill("FillArea", track);
+  area->transform().sizeDelta = {-16, -16};
+  GameObject* part = Fill("Fill", area);
+  auto* image = part->AddComponent<Image>();
+  image->color = fill;
+  image->raycastTarget = false;
+  auto* slider = track->AddComponent<Slider>();
+  slider->fillRect = &part->transform();
+  slider->direction = direction;
+  slider->interactable = false;
+  slider->SetValueWithoutNotify(0);
+  return slider;
+}
+
 GameObject* Fill(const std::string& name, GameObject* parent) {
   auto* go = GameObject::Create(name, parent);
   go->transform().Stretch();

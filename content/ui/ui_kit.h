@@ -6,6 +6,7 @@
 #include "platform/engine/texture.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 
 namespace engine {
@@ -38,6 +39,11 @@ engine::Image* AddImage(engine::GameObject* go, const std::string& sprite,
 
 // A full-screen root canvas on `root`, sorted at `sortingOrder`, that the pointer can hit.
 void MakeScreenCanvas(engine::GameObject& root, int sortingOrder);
+
+// A bar of progress on a dark well ("Bar"), its `fill` part growing in `direction` with the value
+// (0 to 1); it takes no taps.
+engine::Slider* AddProgressBar(engine::GameObject* parent, engine::Vec2 offset, engine::Vec2 size,
+                               engine::Color fill, engine::Slider::Direction direction);
 
 struct LabelledButton {
   engine::Button* button;

@@ -1,13 +1,16 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "foundation/utils/date_time_wrapper.h"
 #include "foundation/utils/json_serialization_utility.h"
 #include "foundation/utils/time_span_wrapper.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/object.h"
+#include "platform/engine/world.h"
 
 namespace core_game {
 class IRandom;
@@ -89,7 +92,22 @@ void from_json(const nlohmann::json& json, BotPerformanceConfig& config);
 struct BotIdPerformancePairedData {
   std::string Id;
   std::shared_ptr<BotPerformanceConfig> PerformanceConfig;
+  // The asset key the configuration was read from, which is also how it is written.
+  std::string PerformanceConfigKey;
 };
-void from_json(const nlohmann::json& json, BotIdPerformancePairedData& paired);
+template <class BasicJsonType>
+void to_json(BasicJsonType& json, const BotIdPerformancePairedData& paired) {
+  json = BasicJsonType::object();
+  json["Id"] = paired.Id;
+  json["PerformanceConfig"] = paired.PerformanceConfigKey;
+}
+template <class BasicJsonType>
+void from_json(const BasicJsonType& json, BotIdPerformancePairedData& paired) {
+  if (!json.is_object()) throw std::invalid_argument("a paired bot must be a JSON object");
+  foundation::JsonSerializationUtility::ReadMember(json, "Id", paired.Id);
+  foundation::JsonSerializationUtility::ReadMember(json, "PerformanceConfig", paired.PerformanceConfigKey);
+  paired.PerformanceConfig =
+      engine::World::Current().assets().Load<BotPerformanceConfig>(paired.PerformanceConfigKey);
+}
 
 }  // namespace live_ops

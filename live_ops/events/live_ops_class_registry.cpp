@@ -4,6 +4,7 @@
 #include "live_ops/events/test_liveops_config.h"
 #include "live_ops/hourly_advertisement/hourly_advertisement_config.h"
 #include "live_ops/special_offer/special_offer_config.h"
+#include "live_ops/shop_race/race_event_config.h"
 #include "live_ops/win_streak/win_streak_event_config.h"
 #include "online/remote_config/remote_config_class_registry.h"
 #include "platform/engine/class_registry.h"
@@ -25,6 +26,9 @@ void LiveOpsClassRegistry::RegisterGameClasses() {
   engine::ClassRegistry::Register<IEventConfigLoader, SpecialOfferConfigLoader>(
       SpecialOfferConfigLoader::kClassName);
   online::RemoteConfigClassRegistry::RegisterConfig<SpecialOfferConfig>(SpecialOfferConfig::kClassName);
+  engine::ClassRegistry::Register<IEventConfigLoader, RaceEventConfigLoader>(
+      RaceEventConfigLoader::kClassName);
+  online::RemoteConfigClassRegistry::RegisterConfig<RaceEventConfigRepo>(RaceEventConfigRepo::kClassName);
 }
 
 }  // namespace live_ops

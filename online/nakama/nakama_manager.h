@@ -90,6 +90,8 @@ class NakamaManager : public std::enable_shared_from_this<NakamaManager> {
   void SetClockForTests(std::function<int64_t()> clock) { _clock = std::move(clock); }
   // The device id the login presents; the player's unique id unless a test gives one.
   void SetDeviceIdForTests(std::function<std::string()> deviceId) { _deviceId = std::move(deviceId); }
+  // A session as if a login had made it, for tests of what a session unlocks.
+  void SetSessionForTests(std::shared_ptr<Session> session) { _session = std::move(session); }
 
  private:
   void Init();

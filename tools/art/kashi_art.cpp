@@ -688,6 +688,7 @@ bool TournamentGiftBoxes(const std::string& dir) {
 
 #include "story_art.inc"
 #include "live_ops_art.inc"
+#include "race_art.inc"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -700,7 +701,8 @@ int main(int argc, char** argv) {
                   SettingButtons(dir) && TileBars(dir) && PowerupFrames(dir) && Toggles(dir) && Icons(dir) &&
                   Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
                   Hearts(dir) && MilestoneTick(dir) && RateUsLogo(dir) && RewardBack(dir) &&
-                  LeaderboardMedals(dir) && TournamentGiftBoxes(dir) && Story(dir) && LiveOpsArt(dir);
+                  LeaderboardMedals(dir) && TournamentGiftBoxes(dir) && Story(dir) && LiveOpsArt(dir) &&
+                  RaceArt(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
