@@ -4,12 +4,10 @@
 #include <string>
 
 #include "foundation/player_data/data_manager.h"
-#include "foundation/popups/popup_manager.h"
 #include "foundation/services/foundation_services.h"
+#include "home/profile/profile_popup.h"
 #include "live_ops/leaderboard/leaderboard_controller.h"
 #include "live_ops/leaderboard/leaderboard_services.h"
-#include "platform/engine/assets.h"
-#include "platform/engine/world.h"
 
 namespace live_ops {
 
@@ -42,15 +40,9 @@ void JoinableLeaderboardTab::StartLeaderboard() {
     TakePart();
     return;
   }
-  // The profile editor names the player; until the game has one, a name set any other way (a test) is
-  // taken the same way at the next frame.
-  if (engine::World::Current().assets().HasTemplate(ProfilePopupKey))
-    foundation::FoundationServices::PopupManager()->ShowPopup(ProfilePopupKey);
-  _waitingForProfile = true;
-}
-
-void JoinableLeaderboardTab::Update() {
-  if (_waitingForProfile && HasName()) OnProfileSaved();
+  home::ProfilePopup::Open([self = engine::Ref<JoinableLeaderboardTab>(this)] {
+    if (JoinableLeaderboardTab* tab = self.Get()) tab->OnProfileSaved();
+  });
 }
 
 void JoinableLeaderboardTab::OnProfileSaved() {
@@ -59,7 +51,6 @@ void JoinableLeaderboardTab::OnProfileSaved() {
 }
 
 void JoinableLeaderboardTab::TakePart() {
-  _waitingForProfile = false;
   if (engine::Button* button = startButton.Get()) button->gameObject().SetActive(false);
   UpdateLeaderboard();
 }

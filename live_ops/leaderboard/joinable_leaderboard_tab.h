@@ -10,13 +10,11 @@ namespace live_ops {
 // name first. The ranking is its controller's type in the LeaderboardController.
 class JoinableLeaderboardTab : public BaseLeaderboardRowDecorator {
  public:
-  static constexpr const char* ProfilePopupKey = "ProfilePopup";
-
   engine::Ref<engine::Text> levelLimitMessage;
   engine::Ref<engine::Button> startButton;
 
   void UpdateLeaderboard();
-  // Takes part at once with a name; else asks for one first.
+  // Takes part at once with a name; else the profile editor asks for one, and its save takes part.
   void StartLeaderboard();
   void OnProfileSaved();
   // `minLevel` is a level counter: the player is shown the level after it.
@@ -28,12 +26,9 @@ class JoinableLeaderboardTab : public BaseLeaderboardRowDecorator {
   // With "{0}" where the level goes.
   virtual const char* LimitMessageText() const = 0;
   void Start() override;
-  void Update() override;
 
  private:
   void TakePart();
-  // Asked for a name and waiting for one.
-  bool _waitingForProfile = false;
 };
 
 }  // namespace live_ops

@@ -42,6 +42,16 @@ engine::Task<int64_t> OnlineTime() {
   co_return co_await FoundationServices::TimeManager()->GetOnlineEpochTime();
 }
 
+// The server's next reset; none when the server does not tell it, or cannot be asked (logged).
+engine::Task<std::optional<int64_t>> ResetOrNone(online::LeaderboardConfig config) {
+  try {
+    co_return co_await Tournaments().GetTournamentResetTime(config);
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(e.what());
+  }
+  co_return std::nullopt;
+}
+
 }  // namespace
 
 std::type_index TournamentLeaderboardTab::ControllerType() const {
@@ -155,12 +165,7 @@ engine::Task<> TournamentLeaderboardTab::CheckState() {
     engine::Spawn(this, ShowTournamentResult());
     co_return;
   }
-  std::optional<int64_t> reset;
-  try {
-    reset = co_await Tournaments().GetTournamentResetTime(_config);
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(e.what());
-  }
+  const std::optional<int64_t> reset = co_await ResetOrNone(_config);
   ArmTimer(NextFinish(online, reset));
   if (engine::Text* text = timerText.Get()) text->gameObject().SetActive(true);
 }
@@ -206,7 +211,7 @@ engine::Task<> TournamentLeaderboardTab::EndPeriod() {
   const int64_t period = PrefManager::LoadLong(Tokens::NextResetTimeToken, 0);
   if (period == 0 || PrefManager::LoadLong(Tokens::EndedPeriodToken, 0) == period) co_return;
   const int64_t online = co_await OnlineTime();
-  const std::optional<int64_t> reset = co_await Tournaments().GetTournamentResetTime(_config);
+  const std::optional<int64_t> reset = co_await ResetOrNone(_config);
   // Only a period the server has ended: its reset reached on the server clock, or the server's reset
   // moved past it. A count-down to a guessed Saturday, or an early check, waits again instead.
   if (online < period && !(reset && *reset > period)) {

@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "content/home/profile_templates.h"
 #include "content/live_ops/leaderboard_templates.h"
 #include "foundation/clock/time_manager.h"
 #include "foundation/player_data/public_id.h"
@@ -12,6 +13,7 @@
 #include "foundation/utils/random_generation_utils.h"
 #include "foundation/utils/rtl_utils.h"
 #include "home/main_menu/main_menu_scroll_observer.h"
+#include "home/profile/profile_popup.h"
 #include "home/services/home_services.h"
 #include "live_ops/leaderboard/global_leaderboard_controller.h"
 #include "live_ops/leaderboard/global_leaderboard_tab.h"
@@ -25,6 +27,7 @@
 #include "online/leaderboard/leaderboard_score_model.h"
 #include "online/services/online_services.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/ui/input_field.h"
 #include "tests/leaderboard/leaderboard_fixture.h"
 
 using namespace leaderboardtest;
@@ -301,19 +304,24 @@ TEST_F(GlobalLeaderboardTest, WithoutANameOrBelowTheLevelTheTabIsLockedAndNothin
   }
 }
 
-TEST_F(GlobalLeaderboardTest, TheStartButtonWaitsForANameThenTakesPart) {
+TEST_F(GlobalLeaderboardTest, TheStartButtonAsksForANameInTheProfileEditorAndItsSaveTakesPart) {
   StartBoardServer();
+  content::RegisterProfileTemplates(_harness.world().assets());
   Data().SetPlayerScore(kMinLevel);
   Data().SetPlayerName("");
   OpenPage();
   ASSERT_TRUE(Listed());
   Tab()->startButton->onClick.Invoke();
   _harness.Frames(3);
+  home::ProfilePopup* editor = nullptr;
+  for (const auto& root : _harness.world().scenes().GetActiveScene()->rootObjects())
+    if (auto* popup = root->GetComponent<home::ProfilePopup>()) editor = popup;
+  ASSERT_NE(editor, nullptr);
   EXPECT_EQ(Writes(), 0);
   EXPECT_TRUE(Tab()->startButton->gameObject().activeSelf());
 
-  Data().SetPlayerName("سارا");
-  _harness.Step();
+  editor->nameInputField->SetText("سارا");
+  editor->SavePlayerData();
   ASSERT_TRUE(Listed());
   EXPECT_FALSE(Tab()->startButton->gameObject().activeSelf());
   ASSERT_EQ(Rows().size(), 1u);

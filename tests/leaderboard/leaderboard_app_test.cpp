@@ -8,6 +8,7 @@
 
 #include "foundation/player_data/public_id.h"
 #include "foundation/utils/json_serialization_utility.h"
+#include "foundation/utils/rtl_utils.h"
 #include "online/leaderboard/leaderboard_score_model.h"
 #include "platform/engine/texture.h"
 #include "platform/render/png_io.h"
@@ -74,13 +75,13 @@ TEST_F(LeaderboardAppTest, ALockedTabOpensOnceTheLevelAndTheNameAreThereAndLists
   ASSERT_TRUE(locked);
   EXPECT_FALSE(OwnRowHighlightAt(*locked, 450, 880));
 
-  // At the minimum level without a name the start button waits for one; nothing is written yet.
-  ASSERT_EQ(Run(std::string(kLeaderboardTab) + kStartButton, 640, Shot("leaderboard_start.png")), 0) << Err();
-  EXPECT_EQ(BoardWrites(), 0);
-
-  // The name the profile editor stores, written as it would be; the next start takes part.
-  Store().SetString("PlayerName", "سارا");
-  ASSERT_EQ(Run(kLeaderboardTab, 3000, Shot("leaderboard_ranking.png")), 0) << Err();
+  // At the minimum level without a name, the start button opens the profile editor; the name typed there
+  // and saved takes part.
+  ASSERT_EQ(
+      Run(std::string(kLeaderboardTab) + kStartButton + "570 tap 540 760\n575 text سارا\n620 tap 540 1610\n",
+          3000, Shot("leaderboard_ranking.png")),
+      0)
+      << Err();
   EXPECT_EQ(BoardWrites(), 1);
   std::string publicId;
   {
@@ -95,7 +96,8 @@ TEST_F(LeaderboardAppTest, ALockedTabOpensOnceTheLevelAndTheNameAreThereAndLists
     if (model && model->uniqueId == publicId) {
       ++mine;
       EXPECT_EQ(model->score, 4);
-      EXPECT_EQ(model->playerName, "سارا");
+      // As the profile editor stores it.
+      EXPECT_EQ(model->playerName, foundation::RtlUtils::FixRtlPersianText("سارا"));
     }
   }
   EXPECT_EQ(mine, 1);
