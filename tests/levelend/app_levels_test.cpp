@@ -52,43 +52,12 @@ namespace fs = std::filesystem;
 using core_game::TileState;
 using core_game::testing_support::SolverTap;
 
-constexpr int kScreenHeight = 1920;      // screen points count from the top left of the 1080 × 1920 frame
-constexpr int kMenuUpFrame = 450;        // from the start, the main menu is up well before this
-constexpr int kIntroFrames = 250;        // from the play button, the level's intro has ended
-constexpr int kFramesPerTap = 45;        // a flight, a match pause and the shrink
-constexpr int kWinPopupFrames = 90;      // from the last tap, the win popup's buttons are in
-constexpr int kMenuAgainFrames = 150;    // from the win popup's return, the menu is back
-constexpr int kPopupCloseFrames = 60;    // a popup's exit animation
-constexpr int kPowerupSpareFrames = 30;  // on top of what a powerup took in the harness
-constexpr int kReviveOfferFrames = 60;   // from the bar's last tile, the revive offer is in
-constexpr int kLosePopupFrames = 150;    // from the revive refused, the lose popup's button is in
-
-struct Point {
-  int x, y;
-};
-
-// A tap of the binary's input and the frames to wait after it.
-struct ScriptTap {
-  Point point;
-  int framesAfter;
-};
-
-// The input file for the binary: taps at frames counted on from the last one.
-class InputScript {
- public:
-  explicit InputScript(int firstFrame) : _frame(firstFrame) {}
-  void Wait(int frames) { _frame += frames; }
-  void Tap(ScriptTap tap) {
-    _out << _frame << " tap " << tap.point.x << " " << tap.point.y << "\n";
-    _frame += tap.framesAfter;
-  }
-  int frame() const { return _frame; }
-  std::string text() const { return _out.str(); }
-
- private:
-  std::ostringstream _out;
-  int _frame;
-};
+constexpr int kMenuUpFrame = 450;      // from the start, the main menu is up well before this
+constexpr int kIntroFrames = 250;      // from the play button, the level's intro has ended
+constexpr int kWinPopupFrames = 90;    // from the last tap, the win popup's buttons are in
+constexpr int kMenuAgainFrames = 150;  // from the win popup's return, the menu is back
+constexpr int kPopupCloseFrames = 60;  // a popup's exit animation
+constexpr int kLosePopupFrames = 150;  // from the revive refused, the lose popup's button is in
 
 enum class Powerup { None, TakeBack, Hook, Magnet };
 
@@ -136,50 +105,6 @@ class AppLevelsTest : public BinaryRunTest {
     stored.Save();
     powerupKeys.clear();
     for (const auto& entry : counts) powerupKeys.push_back(entry.first);
-  }
-
-  template <class T>
-  T* FindInScene() {
-    engine::Scene* scene = h.world().scenes().GetActiveScene();
-    if (!scene) return nullptr;
-    for (const auto& root : scene->rootObjects())
-      if (T* found = root->GetComponentInChildren<T>()) return found;
-    return nullptr;
-  }
-  static Point ScreenPoint(const engine::GameObject& object) {
-    engine::Vec2 p = engine::testkit::CentreOf(object);
-    return {static_cast<int>(p.x + 0.5f), kScreenHeight - static_cast<int>(p.y + 0.5f)};
-  }
-  core_game::TileHandler* View(const core_game::TileStateKey& key) {
-    return CoreGameContainer::LevelView()->FindTileHandler(key);
-  }
-  Point TilePoint(const core_game::TileStateKey& key) {
-    core_game::TileHandler* tile = View(key);
-    EXPECT_NE(tile, nullptr) << "no tile at (" << key.position.x << ", " << key.position.y << ") on layer "
-                             << key.layer;
-    return tile ? ScreenPoint(tile->gameObject()) : Point{0, 0};
-  }
-  // Steps until `done`, at most 20 seconds; the frames it took.
-  int FramesUntil(const std::function<bool()>& done) {
-    int frames = 0;
-    for (; !done() && frames < 1200; ++frames) h.Step();
-    EXPECT_TRUE(done()) << "still not done after " << frames << " frames";
-    return frames;
-  }
-  // No powerup acting, and no tile flying, matching or shrinking.
-  bool Still() {
-    auto* handler = FindInScene<core_game::PowerUpHandler>();
-    if (handler && handler->IsBusy()) return false;
-    for (const auto& [key, view] : CoreGameContainer::ActiveLevelTileDataModelRepo()->TileHandlerCollection)
-      if (engine::Component* v = view.Get(); v && engine::DOTween::IsTweening(&v->transform())) return false;
-    return true;
-  }
-  // Taps in the harness as the binary will, and settles: the script's tap with the frames it took.
-  ScriptTap TapAndSettle(engine::Component& target) {
-    const Point point = ScreenPoint(target.gameObject());
-    engine::testkit::Tap(h, target);
-    h.Step();
-    return {point, FramesUntil([this] { return Still(); }) + kPowerupSpareFrames};
   }
 
   Point MenuPlayButton() {
@@ -274,10 +199,6 @@ class AppLevelsTest : public BinaryRunTest {
     return popup && popup->returnToMenuButton ? ScreenPoint(popup->returnToMenuButton->gameObject())
                                               : Point{0, 0};
   }
-  static Point ButtonPoint(const engine::Ref<engine::Button>& button) {
-    EXPECT_TRUE(button);
-    return button ? ScreenPoint(button->gameObject()) : Point{0, 0};
-  }
   // Level `playerScore` given up through the level screen's return button and its confirmation.
   std::vector<ScriptTap> PlanLeaving(int playerScore) {
     PlayMain(playerScore);
@@ -296,28 +217,6 @@ class AppLevelsTest : public BinaryRunTest {
       return {};
     }
     taps.push_back({ButtonPoint(confirm->levelExitButton), kMenuAgainFrames});
-    return taps;
-  }
-  // Level `playerScore` brought to the revive offer: the bar filled with tiles that make no set.
-  std::vector<ScriptTap> PlanFillingTheBar(int playerScore) {
-    PlayMain(playerScore);
-    h.RunFor(3);
-    const core_game::LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
-    std::vector<ScriptTap> taps;
-    std::map<core_game::TileType, int> taken;
-    for (int l = level.GetLayerNumber() - 1; l >= 0 && static_cast<int>(taps.size()) < level.TileBarSize; --l)
-      for (const auto& t : level.layers[l].tiles) {
-        if (CoveredFromAbove(level, l, t.tileGridPosition) || taken[t.tileType] == level.TileMatchCount - 1)
-          continue;
-        ++taken[t.tileType];
-        core_game::TileHandler* tile = View({t.tileGridPosition, l});
-        if (!tile) continue;
-        taps.push_back(TapAndSettle(*tile));
-        if (static_cast<int>(taps.size()) == level.TileBarSize) break;
-      }
-    EXPECT_EQ(static_cast<int>(taps.size()), level.TileBarSize) << "not enough tiles that make no set";
-    if (!taps.empty()) taps.back().framesAfter = kReviveOfferFrames;
-    Settle();
     return taps;
   }
   // Level `playerScore` lost: the bar filled, the revive refused and the lose popup's return to the menu.

@@ -12,6 +12,9 @@
 
 #include "core_game/board/level_view.h"
 #include "core_game/board/tile_handler.h"
+#include "core_game/popups/level_exit_popup.h"
+#include "core_game/popups/lose_popup.h"
+#include "core_game/popups/return_to_game_popup.h"
 #include "foundation/utils/time_utils.h"
 #include "kashi_build_paths.h"
 #include "platform/engine/prefs.h"
@@ -91,6 +94,19 @@ class LiveOpsAppTest : public levelend_test::BinaryRunTest {
     return Run(script, frames, screenshot, "--dev");
   }
   void FreshData() { story_testing::FreshDataPastTheIntro(dir / "data"); }
+  // The win streak (the panel's second event) started from the developer panel, a run started from its
+  // button through matchmaking, the popup closed, and the play button pressed at kRunPlayFrame.
+  static constexpr int kRunPlayFrame = 900;
+  static std::string StartARunAndPlay() {
+    constexpr const char* kNextEvent = "660 150";        // the panel's event name: the next event
+    constexpr const char* kStreakButton = "960 510";     // the first button of the right bar
+    constexpr const char* kStreakStart = "540 1440";     // the start section's start
+    constexpr const char* kStreakContinue = "540 1560";  // matchmaking's continue
+    constexpr const char* kStreakClose = "110 280";      // the popup's close cross
+    return At(kDevFrame, kDevButton) + At(kDevFrame + 5, kNextEvent) + At(kDevFrame + 10, kStartEvent) +
+           At(450, kStreakButton) + At(520, kStreakStart) + At(720, kStreakContinue) + At(800, kStreakClose) +
+           At(kRunPlayFrame, kPlayButton);
+  }
 };
 
 TEST_F(LiveOpsAppTest, TheTestEventStartedFromThePanelBlocksLevelOnesStartAndWinOnTheWayToTheWinPopup) {
@@ -143,18 +159,9 @@ namespace {
 // The win streak from the panel (the second loaded event): a run started from its button, level 1
 // won, and the popup meeting the player by itself with the racers one step on.
 TEST_F(LiveOpsAppTest, TheWinStreakStartedFromThePanelCountsLevelOnesWinAsAStepOfTheRun) {
-  constexpr const char* kNextEvent = "660 150";        // the panel's event name: the next event
-  constexpr const char* kStreakButton = "960 510";     // the first button of the right bar
-  constexpr const char* kStreakStart = "540 1440";     // the start section's start
-  constexpr const char* kStreakContinue = "540 1560";  // matchmaking's continue
-  constexpr const char* kStreakClose = "110 280";      // the popup's close cross
-  constexpr int kPlay = 900;
   int afterTaps = 0;
-  const std::string tiles = WinningTaps(kPlay + 280, &afterTaps);
-  const std::string script = At(kDevFrame, kDevButton) + At(kDevFrame + 5, kNextEvent) +
-                             At(kDevFrame + 10, kStartEvent) + At(450, kStreakButton) +
-                             At(520, kStreakStart) + At(720, kStreakContinue) + At(800, kStreakClose) +
-                             At(kPlay, kPlayButton) + tiles + At(afterTaps + 180, kWinReturnButton);
+  const std::string tiles = WinningTaps(kRunPlayFrame + 280, &afterTaps);
+  const std::string script = StartARunAndPlay() + tiles + At(afterTaps + 180, kWinReturnButton);
   ASSERT_EQ(RunDev(script, afterTaps + 620, Shot("win_streak_after_level.png").string()), 0);
   engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
   EXPECT_EQ(prefs.GetInt("PlayerScore", -1), 1);
@@ -164,6 +171,64 @@ TEST_F(LiveOpsAppTest, TheWinStreakStartedFromThePanelCountsLevelOnesWinAsAStepO
   const int remaining = prefs.GetInt("WinStreak_Remaining_Users_Count_Token", 100);
   EXPECT_LT(remaining, 100) << "the popup opened by itself and played the step";
   EXPECT_GT(remaining, 0);
+}
+
+// A run lost: level 4 (whose free tiles fill the bar without a set) played in a run from the panel, the
+// bar filled, the level's revive offer and the streak's own declined; the menu's popup shows the
+// player's figure falling and the run is over.
+TEST_F(LiveOpsAppTest, ARunLostWithBothRevivesDeclinedEndsWithThePlayersFigureFalling) {
+  constexpr int kLevel = 3;
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    prefs.SetInt("PlayerScore", kLevel);
+    prefs.SetInt("PlayerHeart", 3);
+    prefs.SetInt("HasFirstHeart", 1);
+    prefs.Save();
+  }
+  levelend_test::InputScript script(kRunPlayFrame + 280);
+  for (const levelend_test::ScriptTap& tap : PlanFillingTheBar(kLevel)) script.Tap(tap);
+  auto* offer = Active<core_game::ReturnToGamePopup>();
+  ASSERT_TRUE(offer && !offer->closeButtons.empty()) << "the level's revive offer";
+  script.Tap({ButtonPoint(offer->closeButtons.back()), 150});
+  script.Tap({{540, 1369}, 150});  // the streak's own offer: its "no thanks"
+  // No run here, so the harness goes straight on to the lose popup.
+  Tap(offer->closeButtons.back().Get());
+  h.RunFor(3);
+  auto* lost = Active<core_game::LosePopup>();
+  ASSERT_TRUE(lost) << "the lose popup";
+  script.Tap({ButtonPoint(lost->returnButton), 240});
+  ASSERT_EQ(
+      RunDev(StartARunAndPlay() + script.text(), script.frame() + 30, Shot("win_streak_lost.png").string()),
+      0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerScore", -1), kLevel) << "the level was lost";
+  EXPECT_EQ(prefs.GetInt("PlayerHeart", -1), 2) << "the lose popup took one";
+  EXPECT_EQ(prefs.GetString("WinStreak_Inner_Start_Token", ""), "") << "the run is over";
+  EXPECT_EQ(prefs.GetInt("WinStreak_Sequence_Win_Count_Token", 0), 0);
+}
+
+// Leaving a level of the run counts as a lost step: level 1 left through the exit button, the streak's
+// warning and the ordinary confirmation both confirmed, ends the run.
+TEST_F(LiveOpsAppTest, LeavingALevelOfTheRunThroughItsExitEndsTheRun) {
+  PlayMain(0);
+  h.RunFor(3);
+  engine::GameObject* back = h.Find("CoreGameCanvas/ReturnButton");
+  ASSERT_NE(back, nullptr);
+  Tap(back->GetComponent<engine::Button>());
+  Settle();
+  auto* confirm = Active<core_game::LevelExitPopup>();
+  ASSERT_TRUE(confirm && confirm->levelExitButton) << "the exit confirmation";
+  const levelend_test::Point exitPoint = ScreenPoint(*back);
+  const levelend_test::Point confirmPoint = ButtonPoint(confirm->levelExitButton);
+  levelend_test::InputScript script(kRunPlayFrame + 280);
+  script.Tap({exitPoint, 90});
+  script.Tap({confirmPoint, 150});  // the streak's warning, in the same popup
+  script.Tap({confirmPoint, 240});  // the ordinary confirmation
+  ASSERT_EQ(RunDev(StartARunAndPlay() + script.text(), script.frame() + 200), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("PlayerScore", 0), 0) << "level 1 was left";
+  EXPECT_EQ(prefs.GetInt("PlayerHeart", -1), 4) << "the confirmed exit took a heart";
+  EXPECT_EQ(prefs.GetString("WinStreak_Inner_Start_Token", ""), "") << "the run is over";
 }
 
 }  // namespace
