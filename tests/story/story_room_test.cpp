@@ -162,6 +162,19 @@ TEST_F(StoryRoomTest, LeavingTheMenuDuringTheRoomCheckHoldsNoLaterPopup) {
   EXPECT_NE(MainContainer::PopupManager()->GetAtivePopup(), nullptr);
 }
 
+// A restart (a log-out) replaces the menu's services at once and the menu's page only with the next
+// scene: the check it leaves behind neither reaches the gone manager nor marks the intro as seen.
+TEST_F(StoryRoomTest, ARestartDuringTheFirstIntroLeavesItUnseen) {
+  h.world().scenes().LoadScene("MainMenu");
+  h.Frames(3);
+  ASSERT_NE(Rooms(), nullptr);
+  ASSERT_TRUE(Rooms()->IsChecking()) << "the first intro is on its way";
+  MainMenuContainer::Reset();
+  h.RunFor(3);
+  const std::vector<bool> seen = Data().TaskScenarioIntroScenarios();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 0);
+}
+
 TEST_F(StoryRoomTest, ATaskDependingOnAnotherIsOfferedOnceThatOneIsPaid) {
   IntrosSeen(0);
   Data().SetPlayerStar(1);
