@@ -91,7 +91,9 @@ TEST_F(LeaderboardAppTest, ALockedTabOpensOnceTheLevelAndTheNameAreThereAndLists
     EXPECT_EQ(Log().find(uniqueId), std::string::npos) << "the unique id never reaches the log";
   }
   int mine = 0;
-  for (const auto& record : Records(first)) {
+  // Logged in again: the game's runs take longer than a session lasts in the sanitized build.
+  OtherPlayer reader = LogInOtherPlayer("device-other-1");
+  for (const auto& record : Records(reader)) {
     auto model = foundation::JsonSerializationUtility::Deserialize<LeaderboardScoreModel>(record.metadata);
     if (model && model->uniqueId == publicId) {
       ++mine;
