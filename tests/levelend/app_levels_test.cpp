@@ -44,6 +44,7 @@
 #include "tests/core_game/core_game_scene_fixture.h"
 #include "tests/core_game/solver.h"
 #include "tests/levelend/binary_run_fixture.h"
+#include "tools/devserver/dev_server.h"
 
 namespace levelend_test {
 namespace {
@@ -500,6 +501,87 @@ TEST_F(AppLevelsTest, AKillAtAnyCommitLeavesTheStateBeforeOrAfterAWholeChange) {
   }
   EXPECT_TRUE(ranThrough);
   EXPECT_GT(kills * kStride, 10);
+}
+
+// The shop race as a player meets it, against the devserver (a race starts only with a game-server
+// session): level 1 won, the race started from the developer panel and from its button, levels 2 to 4
+// won, the button full, and the popup that pays the win.
+TEST_F(AppLevelsTest, TheShopRaceFromThePanelFillsItsButtonWithThreeWonLevelsAndPaysTheWin) {
+  devserver::DevServer server;
+  const int port = server.Start(0);
+  ASSERT_GT(port, 0);
+  ::setenv("KASHI_SERVER_KEY", "defaultkey", 1);
+  const std::string args = "--dev --server http://127.0.0.1:" + std::to_string(port);
+  const Point play = MenuPlayButton();
+  // Level 1 first: a race started at a score of 0 counts its start from the first refresh after it.
+  std::vector<std::vector<ScriptTap>> levels;
+  for (int score = 0; score < 4; ++score) levels.push_back(PlanLevel(score));
+  const Point winReturn = WinReturnButton();
+  // The panel's event name moves on to the next event, in the registry's order.
+  int raceIndex = 0;
+  {
+    std::ifstream in(fs::path(KASHI_ASSET_DIR) / "config/EventActivatorRepo.json");
+    const auto repo = nlohmann::json::parse(in);
+    for (const auto& entry : repo["EventConfigLoaderCollection"]) {
+      if (entry["EventConfigDefaultKey"] == "ShopRace_Three") break;
+      ++raceIndex;
+    }
+  }
+  const Point dev{85, 45}, nextEvent{660, 150}, startEvent{845, 150};
+  const Point raceButton{960, 510}, raceStart{540, 1390}, raceClose{110, 280};
+  InputScript script(kMenuUpFrame);
+  auto playLevel = [&](const std::vector<ScriptTap>& taps) {
+    // Online, the play button first asks the server whether the cloud copy must be restored.
+    script.Tap({play, kIntroFrames + 300});
+    for (const ScriptTap& tap : taps) script.Tap(tap);
+    script.Wait(kWinPopupFrames - kFramesPerTap);
+    script.Tap({winReturn, kMenuAgainFrames + 120});
+  };
+  playLevel(levels[0]);
+  script.Tap({dev, 10});
+  for (int i = 0; i < raceIndex; ++i) script.Tap({nextEvent, 10});
+  script.Tap({startEvent, 90});
+  script.Tap({raceButton, 90});
+  script.Tap({raceStart, 90});
+  const int mainSection = script.frame();
+  script.Tap({raceClose, kPopupCloseFrames});
+  int midRace = 0;
+  for (size_t level = 1; level < levels.size(); ++level) {
+    playLevel(levels[level]);
+    if (level == 2) midRace = script.frame();
+  }
+  script.Wait(150);  // the bar's fill, the tab's slide and the complete look
+  const int complete = script.frame();
+  script.Tap({raceButton, 300});  // the bars settle, a second more, and the reward's popup is in
+  const int paid = script.frame();
+  const fs::path shots = fs::path(KASHI_BINARY).parent_path();
+  auto prefs = [this] { return std::make_unique<engine::SqlitePrefs>((dir / "data/prefs.db").string()); };
+
+  ASSERT_EQ(Run(script.text(), mainSection, (shots / "shop_race_main_section.png").string(), args), 0);
+  {
+    auto stored = prefs();
+    EXPECT_FALSE(stored->GetString("Race_Inner_Start_Token", "").empty()) << "started, with a session";
+    EXPECT_EQ(stored->GetInt("ShopRace_User_Start_Event_Token", 0), 1);
+    EXPECT_NE(stored->GetString("BotSavedRepo", "").find("ShopRaceBot_4"), std::string::npos);
+  }
+  story_testing::FreshDataPastTheIntro(dir / "data");
+  ASSERT_EQ(Run(script.text(), midRace, (shots / "shop_race_button_mid_race.png").string(), args), 0);
+  const int shown = prefs()->GetInt("Race_Last_Payer_Score_Progress_Token", 0);
+  EXPECT_TRUE(shown >= 1 && shown < 3) << shown << ": the button part way";
+  story_testing::FreshDataPastTheIntro(dir / "data");
+  ASSERT_EQ(Run(script.text(), complete, (shots / "shop_race_button_complete.png").string(), args), 0);
+  EXPECT_EQ(prefs()->GetInt("Race_Last_Payer_Score_Progress_Token", 0), 3);
+  story_testing::FreshDataPastTheIntro(dir / "data");
+  ASSERT_EQ(Run(script.text(), paid, (shots / "shop_race_paid.png").string(), args), 0);
+  auto stored = prefs();
+  EXPECT_EQ(stored->GetInt("PlayerScore", -1), 4);
+  EXPECT_FALSE(stored->HasKey("Race_Inner_Start_Token")) << "the race is cleared";
+  EXPECT_FALSE(stored->GetString("ShopRace_End", "").empty()) << "the won race ended the event";
+  std::ifstream analytics(dir / "data/analytics/gameanalytics.jsonl");
+  std::stringstream reported;
+  reported << analytics.rdbuf();
+  EXPECT_NE(reported.str().find("EVE_Pillar_Win_3"), std::string::npos) << reported.str().substr(0, 400);
+  EXPECT_EQ(reported.str().find("EVE_Pillar_Finish_3"), std::string::npos);
 }
 
 }  // namespace
