@@ -26,13 +26,9 @@ LAYERS = [
     "tools/",
 ]
 
-# Includes that still run upward, each waiting for the interface that replaces it: the core game's
-# event modes read the live-ops events' configuration records (header-only, so nothing links upward).
-KNOWN = {
-    ("core_game/end_game/yalda_observer.cpp", "live_ops/events/yalda_leaderboard_config.h"),
-    ("core_game/level_modes/yalda_level_generator.cpp", "live_ops/containers/live_ops_sub_container.h"),
-    ("core_game/level_modes/yalda_level_generator.cpp", "live_ops/events/yalda_event_config.h"),
-}
+# Includes that may still run upward, each waiting for the interface that replaces it. None are left: the
+# core game owns the interfaces its event modes need, and the composition root fills them in.
+KNOWN = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 

@@ -8,6 +8,7 @@
 #include "app/composition/main_menu_container.h"
 #include "core_game/level_modes/level_blockers.h"
 #include "core_game/level_modes/level_mode_steps.h"
+#include "core_game/level_modes/yalda_event.h"
 #include "core_game/model/game_config.h"
 #include "core_game/services/core_game_services.h"
 #include "foundation/clock/server_time_source.h"
@@ -21,12 +22,13 @@
 #include "home/lucky_plant/lucky_plant_config.h"
 #include "home/main_menu/main_menu_view.h"
 #include "home/scenario/game_scenario_manager.h"
-#include "home/shop/shop_purchase_handler.h"
 #include "home/services/home_services.h"
+#include "home/shop/shop_purchase_handler.h"
 #include "home/tasks/story_services.h"
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/event_popup_player.h"
 #include "live_ops/events/live_ops_class_registry.h"
+#include "live_ops/yalda/yalda_event_container.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "online/remote_config/remote_config_class_registry.h"
@@ -121,6 +123,7 @@ void WireLowerLayers() {
   });
 
   core_game::ILevelBlockers::Set(std::make_shared<LiveOpsLevelBlockers>());
+  core_game::IYaldaEvent::Set(std::make_shared<live_ops::YaldaCoreGameEvent>());
   core_game::level_mode_steps::SetPendingGainsStore(&home::PlayerRecentCoreChangedDataStore::Save);
 
   online::RemoteConfigClassRegistry::AddGameClasses([] {

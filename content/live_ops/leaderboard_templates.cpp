@@ -46,6 +46,8 @@ live_ops::LeaderboardGiftBox* GiftTooltip(GameObject* parent, Vec2 offset) {
   return box;
 }
 
+}  // namespace
+
 // A ranking's row; `scoreTitle` names what its score counts.
 void BuildScoreRow(GameObject& root, const char* scoreTitle) {
   root.transform().sizeDelta = {kRowWidth, kRowHeight};
@@ -84,6 +86,8 @@ void BuildScoreRow(GameObject& root, const char* scoreTitle) {
   row->leaderboardGiftBox = GiftTooltip(&root, {-160, 150});
 }
 
+namespace {
+
 void BuildLeaderboardGift(GameObject& root) {
   root.transform().sizeDelta = {110, 140};
   root.AddComponent<LayoutElement>()->preferredWidth = 110;
@@ -101,6 +105,8 @@ GameObject* Area(const std::string& name, GameObject* parent, float top, float h
   t.anchoredPosition = {0, -top};
   return go;
 }
+
+}  // namespace
 
 // A scrolling list of rows at `offset`; answers where the rows go.
 GameObject* ScoreList(GameObject* parent, Vec2 offset, float height) {
@@ -122,6 +128,8 @@ GameObject* ScoreList(GameObject* parent, Vec2 offset, float height) {
   list->AddComponent<home::MainMenuScrollSyncController>()->sourceScroll = scroll;
   return content;
 }
+
+namespace {
 
 // The rows, the locked state and the loading panel of a ranking's tab.
 void BuildTabBody(live_ops::JoinableLeaderboardTab* tab, GameObject* root, Vec2 listOffset,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/math.h"
 
 namespace engine {
 class Assets;
@@ -6,6 +7,11 @@ class GameObject;
 }  // namespace engine
 
 namespace content {
+
+// A ranking's row (a LeaderBoardScoreRow); `scoreTitle` names what its score counts.
+void BuildScoreRow(engine::GameObject& root, const char* scoreTitle);
+// A scrolling list of rows at `offset`; answers where the rows go.
+engine::GameObject* ScoreList(engine::GameObject* parent, engine::Vec2 offset, float height);
 
 // The leaderboard page's content under its title: the sub-tab buttons, the all-time tab and the weekly
 // tab, with the page component.

@@ -14,6 +14,7 @@
 #include "content/live_ops/shop_race_templates.h"
 #include "content/live_ops/test_event_templates.h"
 #include "content/live_ops/win_streak_templates.h"
+#include "content/live_ops/yalda_templates.h"
 #include "content/loading/loading_screen_template.h"
 #include "content/popups/popup_templates.h"
 #include "content/rewards/reward_templates.h"
@@ -56,6 +57,7 @@ void RegisterGameContent(engine::World& world) {
   RegisterSpecialOfferTemplates(world.assets());
   RegisterDuelTemplates(world.assets());
   RegisterShopRaceTemplates(world.assets());
+  RegisterYaldaTemplates(world.assets());
   RegisterGameScenes(world.scenes());
 }
 

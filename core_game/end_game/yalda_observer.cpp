@@ -1,20 +1,18 @@
 #include "core_game/end_game/yalda_observer.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "core_game/level_modes/yalda_event.h"
 #include "foundation/clock/time_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
-#include "live_ops/events/yalda_leaderboard_config.h"
-#include "online/nakama/nakama_manager.h"
-#include "online/nakama/nakama_storage_manager.h"
-#include "online/services/online_services.h"
-#include "platform/engine/assets.h"
 #include "platform/engine/log.h"
-#include "platform/engine/world.h"
+#include "platform/engine/task_combinators.h"
 
 namespace core_game {
 
@@ -26,27 +24,17 @@ std::function<engine::Task<int64_t>()>& YaldaObserver::OnlineEpochTime() {
 }
 
 std::function<engine::Task<std::optional<int64_t>>()>& YaldaObserver::EndActiveTime() {
-  static std::function<engine::Task<std::optional<int64_t>>()> source = &TryToGetEndActiveTime;
+  static std::function<engine::Task<std::optional<int64_t>>()> source = [] {
+    return IYaldaEvent::Get().TryToGetEndActiveTime();
+  };
   return source;
-}
-
-engine::Task<std::optional<int64_t>> YaldaObserver::TryToGetEndActiveTime() {
-  auto config = co_await engine::World::Current().assets().LoadAsync<live_ops::YaldaLeaderboardConfig>(
-      "YaldaLeaderboardConfig");
-  auto gateway = online::OnlineServices::NakamaManager();
-  if (!gateway || !gateway->StorageManager) throw std::runtime_error("the game server is not set up");
-  auto objects =
-      co_await gateway->StorageManager->LoadStorageData(config->collectionName, config->storageKey, "");
-  if (objects.empty()) co_return std::nullopt;
-  const nlohmann::json j = nlohmann::json::parse(objects.front().value, nullptr, false);
-  if (!j.is_object() || !j.contains("EndTime")) co_return std::nullopt;
-  const auto record = j.get<live_ops::YaldaRemoteDataModel>();
-  co_return static_cast<int64_t>(record.EndTime) * 10'000'000;
 }
 
 int32_t YaldaObserver::SubScore(int64_t now, std::optional<int64_t> end) {
   if (!end) return 0;
-  return static_cast<int32_t>((*end - now) / kTicksPerSubScoreUnit);
+  const int64_t tenths = (*end - now) / kTicksPerSubScoreUnit;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(tenths, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void YaldaObserver::OnVictoryReceived() {
@@ -64,14 +52,27 @@ engine::Task<> YaldaObserver::HandleVictory() {
   }
   if (!error.empty()) {
     foundation::PrefManager::SaveInt(LastTimeOfBestScoreKey, 0);
-    engine::Debug::LogError("Yalda sub-score: " + error);
+    engine::Debug::LogWarning("Yalda sub-score: " + error);
   }
   if (onWin) onWin();
 }
 
+namespace {
+
+// The task's result, or an error once the limit has passed first (the task is then abandoned).
+template <class T>
+engine::Task<T> WithinLimit(engine::Task<T> task, const char* what) {
+  const size_t winner =
+      co_await engine::WhenAny(task, engine::WallClockDelay(YaldaObserver::kTimeLimitSeconds));
+  if (winner == 1) throw std::runtime_error(std::string(what) + " did not come in time");
+  co_return co_await std::move(task);
+}
+
+}  // namespace
+
 engine::Task<> YaldaObserver::SaveSubScore() {
-  const int64_t now = co_await OnlineEpochTime()();
-  const std::optional<int64_t> end = co_await EndActiveTime()();
+  const int64_t now = co_await WithinLimit(OnlineEpochTime()(), "the server time");
+  const std::optional<int64_t> end = co_await WithinLimit(EndActiveTime()(), "the event's end time");
   foundation::PrefManager::SaveInt(LastTimeOfBestScoreKey, SubScore(now, end));
 }
 

@@ -16,10 +16,13 @@ class YaldaObserver : public IWinObserver, public ILoseObserver {
   static constexpr const char* LastTimeOfBestScoreKey = "Last_Time_Of_Best_Score";
   // One tenth of a second in ticks.
   static constexpr int64_t kTicksPerSubScoreUnit = 1'000'000;
+  // Each of the two times is waited for as long as the game-server gateway waits for a call; beyond
+  // that the win goes on with a sub-score of 0, so an offline win never hangs.
+  static constexpr float kTimeLimitSeconds = 2.5f;
 
   // Where the two times come from: the server clock in ticks, and the event's end in ticks (none when
-  // the server holds no record of the event). Either may fail; the sub-score is then 0. Replaceable so
-  // that the sub-score can be worked out without a server.
+  // the server holds no record of the event). Either may fail or outlast the limit; the sub-score is
+  // then 0. Replaceable so that the sub-score can be worked out without a server.
   static std::function<engine::Task<int64_t>()>& OnlineEpochTime();
   static std::function<engine::Task<std::optional<int64_t>>()>& EndActiveTime();
 
@@ -32,10 +35,9 @@ class YaldaObserver : public IWinObserver, public ILoseObserver {
     if (_onLoseStreak) _onLoseStreak();
   }
 
-  // (end − now) in tenths of a second, truncated toward zero; 0 without an end.
+  // (end − now) in tenths of a second, truncated toward zero and held to the 32-bit range; 0 without
+  // an end.
   static int32_t SubScore(int64_t now, std::optional<int64_t> end);
-  // The event's end from its server record: "YaldaLeaderboardConfig" names the shared storage object.
-  static engine::Task<std::optional<int64_t>> TryToGetEndActiveTime();
 
  private:
   engine::Task<> HandleVictory();

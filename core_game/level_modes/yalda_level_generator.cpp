@@ -1,6 +1,6 @@
 #include "core_game/level_modes/yalda_level_generator.h"
 
-#include <stdexcept>
+#include <optional>
 
 #include "core_game/bonus/game_bonus_manager.h"
 #include "core_game/end_game/end_game_notifier.h"
@@ -8,6 +8,7 @@
 #include "core_game/level_modes/level_analytics.h"
 #include "core_game/level_modes/level_mode_steps.h"
 #include "core_game/level_modes/player_recent_core_changed_data.h"
+#include "core_game/level_modes/yalda_event.h"
 #include "core_game/model/game_config.h"
 #include "core_game/popups/return_to_game_popup.h"
 #include "core_game/popups/win_popup.h"
@@ -16,9 +17,9 @@
 #include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
-#include "live_ops/containers/live_ops_sub_container.h"
-#include "live_ops/events/yalda_event_config.h"
+#include "foundation/utils/bounded_count.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 namespace core_game {
@@ -39,13 +40,7 @@ auto Bind(std::weak_ptr<Mode> self, void (Mode::*member)()) {
 }  // namespace
 
 YaldaLevelGenerator::YaldaLevelGenerator()
-    : _levelRepo(engine::World::Current().assets().Load<LevelRepo>("YaldaLevelRepo")) {
-  auto& events = CoreGameServices::LiveOpsSubContainer()->EventModelCollection;
-  if (events.ContainsKey(typeid(live_ops::YaldaEventConfig)))
-    _yaldaEventConfig = std::dynamic_pointer_cast<live_ops::YaldaEventConfig>(
-        events.Item(typeid(live_ops::YaldaEventConfig))->config);
-  if (!_yaldaEventConfig) _yaldaEventConfig = std::make_shared<live_ops::YaldaEventConfig>();
-}
+    : _levelRepo(engine::World::Current().assets().Load<LevelRepo>("YaldaLevelRepo")) {}
 
 int YaldaLevelGenerator::GetLevelNumber() const {
   return Data().YaldaLevel();
@@ -84,26 +79,13 @@ void YaldaLevelGenerator::WinLevel() {
 void YaldaLevelGenerator::ApplyYaldaCurrency(LevelTag tag, int currency) {
   PendingGains().HasChanged = true;
   PlaySound(SoundType::DecorGotStar);
-  if (!_yaldaEventConfig) throw std::logic_error("The Yalda level is won without the event's configuration");
-  const live_ops::YaldaEventConfig& config = *_yaldaEventConfig;
-  int score = 0;
-  switch (tag) {
-    case LevelTag::normal:
-      score = config.NormalLevelScore;
-      break;
-    case LevelTag::hard:
-      score = config.HardLevelScore;
-      break;
-    case LevelTag::veryHard:
-      score = config.VeryHardLevelScore;
-      break;
-    case LevelTag::extremeHard:
-      score = config.ExtraHardLevelScore;
-      break;
-    default:
-      throw std::out_of_range("levelTag");
+  // Asked at the win, not when the mode is made: the mode lives for the run, the event starts later.
+  const std::optional<int> score = IYaldaEvent::Get().LevelCurrency(tag);
+  if (!score) {
+    engine::Debug::LogWarning("A Yalda level was won while the event is not active: no event currency");
+    return;
   }
-  Data().SetYaldaCurrency(currency + score);
+  Data().SetYaldaCurrency(foundation::SaturatingAdd(currency, *score));
 }
 
 void YaldaLevelGenerator::LoseLevel() {

@@ -5,18 +5,13 @@
 #include "core_game/level_modes/i_level_generator.h"
 #include "core_game/model/level_repo.h"
 
-namespace live_ops {
-struct YaldaEventConfig;
-}
-
 namespace core_game {
 
 // The seasonal event's levels: their own list and level number, the event currency in place of stars,
 // and no live-ops popups in the way. One instance for the run, in MainContainer's level-mode table.
 class YaldaLevelGenerator : public ILevelGenerator, public std::enable_shared_from_this<YaldaLevelGenerator> {
  public:
-  // Loads "YaldaLevelRepo" and takes the event's configuration from the loaded events; while the event
-  // is not loaded, the configuration's own values stand.
+  // Loads "YaldaLevelRepo". A win earns the event currency of the active event's configuration.
   YaldaLevelGenerator();
 
   std::string LevelThemeKey() const override { return "YaldaTheme"; }
@@ -41,7 +36,6 @@ class YaldaLevelGenerator : public ILevelGenerator, public std::enable_shared_fr
 
   std::shared_ptr<LevelRepo> _levelRepo;
   int _remainedTryForReturnToGame = 0;
-  std::shared_ptr<live_ops::YaldaEventConfig> _yaldaEventConfig;
 };
 
 }  // namespace core_game

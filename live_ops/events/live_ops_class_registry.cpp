@@ -6,6 +6,7 @@
 #include "live_ops/special_offer/special_offer_config.h"
 #include "live_ops/shop_race/race_event_config.h"
 #include "live_ops/win_streak/win_streak_event_config.h"
+#include "live_ops/yalda/yalda_event_config.h"
 #include "online/remote_config/remote_config_class_registry.h"
 #include "platform/engine/class_registry.h"
 
@@ -29,6 +30,8 @@ void LiveOpsClassRegistry::RegisterGameClasses() {
   engine::ClassRegistry::Register<IEventConfigLoader, RaceEventConfigLoader>(
       RaceEventConfigLoader::kClassName);
   online::RemoteConfigClassRegistry::RegisterConfig<RaceEventConfigRepo>(RaceEventConfigRepo::kClassName);
+  engine::ClassRegistry::Register<IEventConfigLoader, YaldaConfigLoader>(YaldaConfigLoader::kClassName);
+  online::RemoteConfigClassRegistry::RegisterConfig<YaldaEventConfig>(YaldaEventConfig::kClassName);
 }
 
 }  // namespace live_ops

@@ -58,7 +58,8 @@ class BaseLeaderboardRowDecorator : public foundation::PersianDigitalOnlineTimer
   LeaderBoardScoreRow* AddScoreToLeaderboard(const online::LeaderboardScoreModel& scoreModel,
                                              const std::string& objectName);
   // The player's own row, highlighted, with the player's current profile over the server's copy.
-  void AddPlayerToLeaderboard(const online::LeaderboardScoreModel& scoreModel, const std::string& objectName);
+  virtual void AddPlayerToLeaderboard(const online::LeaderboardScoreModel& scoreModel,
+                                      const std::string& objectName);
   void InitScoreUiModel(const online::GlobalLeaderboardScoreUiModel& model) {
     _globalLeaderboardScoreUiModel = model;
   }

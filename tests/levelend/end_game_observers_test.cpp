@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "live_ops/containers/live_ops_sub_container.h"
 #include "live_ops/events/duel_event_config.h"
@@ -22,8 +25,11 @@ TEST(YaldaSubScore, IsTheTimeLeftInTenthsOfASecond) {
     std::optional<int64_t> end;
     int32_t expected;
   };
-  for (const Case& c : {Case{kNow + 3600 * kTicksPerSecond, 36'000}, Case{std::nullopt, 0},
-                        Case{kNow - 100 * kTicksPerSecond, -1000}, Case{kNow + 1'999'999, 1}}) {
+  for (const Case& c : {Case{kNow + 12 * kTicksPerSecond + 3'400'000, 123}, Case{std::nullopt, 0},
+                        Case{kNow - 100 * kTicksPerSecond, -1000}, Case{kNow + 1'999'999, 1},
+                        Case{kNow + 3600 * kTicksPerSecond, 36'000},
+                        // Beyond what the record's sub-score holds: the largest it can, never a wrap.
+                        Case{kNow + 3000LL * 86400 * kTicksPerSecond, std::numeric_limits<int32_t>::max()}}) {
     EXPECT_EQ(YaldaObserver::SubScore(kNow, c.end), c.expected);
   }
 }
@@ -74,6 +80,28 @@ TEST_F(YaldaWinTest, AFailedServerClockStoresZeroAndStillHandsTheWinOn) {
   EXPECT_EQ(told, 1);
   EXPECT_EQ(foundation::PrefManager::LoadInt(YaldaObserver::LastTimeOfBestScoreKey, -1), 0);
   EXPECT_TRUE(log.Contains("no server"));
+}
+
+// Offline the server clock is never learnt: the win goes on once the gateway's time limit has passed.
+TEST_F(YaldaWinTest, AServerClockThatNeverComesStoresZeroWithAWarningOnceTheLimitHasPassed) {
+  foundation::PrefManager::SaveInt(YaldaObserver::LastTimeOfBestScoreKey, 77);
+  YaldaObserver::OnlineEpochTime() = []() -> engine::Task<int64_t> {
+    co_await engine::WaitUntil([] { return false; });
+    co_return kNow;
+  };
+  int told = 0;
+  engine::LogCapture log;
+  const auto started = std::chrono::steady_clock::now();
+  YaldaObserver([&] { ++told; }, nullptr).OnVictoryReceived();
+  while (told == 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(6)) {
+    h.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(told, 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - started,
+            std::chrono::milliseconds(static_cast<int>(YaldaObserver::kTimeLimitSeconds * 1000)));
+  EXPECT_EQ(foundation::PrefManager::LoadInt(YaldaObserver::LastTimeOfBestScoreKey, -1), 0);
+  EXPECT_TRUE(log.Contains("Yalda sub-score: the server time did not come in time"));
 }
 
 TEST_F(LevelEndTest, ADuelWinCountsOnlyWhileThePlayerTakesPartAndEveryLossIsHandedOn) {

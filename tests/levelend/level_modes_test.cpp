@@ -4,6 +4,9 @@
 #include "core_game/popups/lose_popup.h"
 #include "core_game/popups/return_to_game_popup.h"
 #include "core_game/popups/win_popup.h"
+#include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/yalda/yalda_event_config.h"
+#include "platform/engine/log.h"
 #include "tests/levelend/level_end_fixture.h"
 
 namespace levelend_test {
@@ -115,7 +118,20 @@ TEST_F(LevelEndTest, ThreeRevivesAreOfferedAndTheFourthFillGoesStraightToTheLose
   EXPECT_EQ(mode->RemainedTryForReturnToGame(), 3);
 }
 
+// The Yalda event active with its own currency per difficulty.
+void ActivateYalda() {
+  auto config = std::make_shared<live_ops::YaldaEventConfig>();
+  config->NormalLevelScore = 2;
+  config->VeryHardLevelScore = 5;
+  auto model = std::make_shared<live_ops::EventActivationModel>();
+  model->hasActivated = true;
+  model->config = config;
+  MainContainer::LiveOpsSubContainer()->Init();
+  MainContainer::LiveOpsSubContainer()->EventModelCollection.Add(typeid(live_ops::YaldaEventConfig), model);
+}
+
 TEST_F(LevelEndTest, TheYaldaModeCountsItsOwnLevelAndPaysTheEventCurrency) {
+  ActivateYalda();
   Data().SetYaldaLevel(1);
   Data().SetYaldaCurrency(10);
   auto mode = Play<core_game::YaldaLevelGenerator>();
@@ -135,6 +151,24 @@ TEST_F(LevelEndTest, TheYaldaModeCountsItsOwnLevelAndPaysTheEventCurrency) {
   ASSERT_NE(Active<core_game::WinPopup>(), nullptr);
   Active<core_game::WinPopup>()->LoadMainMenu();
   EXPECT_TRUE(gameAnalytics->Has("yld_Lvl_Win_2"));
+}
+
+// The mode lives for the run; the event may start after it was made, or not be running at all.
+TEST_F(LevelEndTest, AYaldaWinTakesTheCurrencyOfTheEventActiveAtTheWinAndNoneWithoutIt) {
+  auto mode = Play<core_game::YaldaLevelGenerator>();
+  CoreGameContainer::ActiveLevelConfig()->levelTag = LevelTag::normal;
+  engine::LogCapture log;
+  Level().WinLevel();
+  EXPECT_EQ(Data().YaldaLevel(), 1) << "the win is booked";
+  EXPECT_EQ(Data().YaldaCurrency(), 0);
+  EXPECT_TRUE(log.Contains("not active"));
+
+  ActivateYalda();
+  Play<core_game::YaldaLevelGenerator>();
+  CoreGameContainer::ActiveLevelConfig()->levelTag = LevelTag::normal;
+  Level().WinLevel();
+  EXPECT_EQ(Data().YaldaLevel(), 2);
+  EXPECT_EQ(Data().YaldaCurrency(), 2);
 }
 
 }  // namespace

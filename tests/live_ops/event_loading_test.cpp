@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/conditional_actions/conditional_action_manager.h"
+#include "foundation/utils/date_time_wrapper.h"
 #include "live_ops/events/test_liveops_config.h"
+#include "live_ops/yalda/yalda_event_config.h"
 #include "live_ops_fixture.h"
 #include "platform/engine/assets.h"
 
@@ -130,6 +134,50 @@ TEST_F(EventLoadingTest, TheGamesRegistryLoadsTheTestEventFromItsBuiltInAsset) {
   for (const std::string& key :
        {config->buttonKey, config->mainPopupKey, config->startBlockPopupKey, config->winBlockPopupKey})
     EXPECT_TRUE(h.world().assets().HasTemplate(key)) << key;
+}
+
+// The seasonal event as shipped: its loader in the registry, its nine fields, its button, and a season
+// that starts by itself only in its own weeks (the developer options start it at any time).
+TEST_F(EventLoadingTest, TheShippedYaldaEventLoadsItsSeasonFromItsBuiltInAsset) {
+  const auto repo = h.world().assets().Load<live_ops::EventActivatorRepo>("EventActivatorRepo");
+  auto listed =
+      std::find_if(repo->EventConfigLoaderCollection.begin(), repo->EventConfigLoaderCollection.end(),
+                   [](const auto& e) { return e.EventConfigDefaultKey == "YaldaEventConfig"; });
+  ASSERT_NE(listed, repo->EventConfigLoaderCollection.end());
+  const auto& entry = *listed;
+  auto loader = foundation::NativeLangConversions::ConvertStringToType<live_ops::IEventConfigLoader>(
+      entry.EventConfigLoader);
+  ASSERT_TRUE(loader);
+  EXPECT_EQ(loader->registeredName, live_ops::YaldaConfigLoader::kClassName);
+  EXPECT_EQ(entry.EventConfigDefaultKey, "YaldaEventConfig");
+  auto config = h.world().assets().Load<live_ops::YaldaEventConfig>(entry.EventConfigDefaultKey);
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->eventId, "Yalda");
+  EXPECT_EQ(config->buttonPos, live_ops::ButtonPos::RightTab);
+  EXPECT_EQ(config->mainPopupKey, "YaldaEventPopup");
+  EXPECT_TRUE(h.world().assets().HasTemplate(config->buttonKey)) << config->buttonKey;
+  EXPECT_GT(config->MinLevel, 0);
+  EXPECT_FALSE(config->UnderLevelNotifMessage.empty());
+  EXPECT_EQ(config->ResultCollectionKey, "YaldaResults");
+  EXPECT_GT(config->ReferralRewardAmount, 0);
+  // Harder levels pay more.
+  EXPECT_LT(config->GetLevelScore(core_game::LevelTag::normal),
+            config->GetLevelScore(core_game::LevelTag::hard));
+  EXPECT_LT(config->GetLevelScore(core_game::LevelTag::hard),
+            config->GetLevelScore(core_game::LevelTag::veryHard));
+  EXPECT_LT(config->GetLevelScore(core_game::LevelTag::veryHard),
+            config->GetLevelScore(core_game::LevelTag::extremeHard));
+  EXPECT_THROW(config->GetLevelScore(static_cast<core_game::LevelTag>(4)), std::out_of_range);
+
+  for (auto [date, holds] : {std::pair{foundation::DateTimeWrapper(2027, 12, 20, 12, 0, 0), true},
+                             std::pair{foundation::DateTimeWrapper(2027, 11, 20, 12, 0, 0), false}}) {
+    deviceNow = date.GetDateTime().Ticks();
+    Relaunch(deviceNow);
+    bool activated = false;
+    config->ResultAct = [&] { activated = true; };
+    MainContainer::ConditionalActionManager()->CheckConditions(*config);
+    EXPECT_EQ(activated, holds) << date.ToString();
+  }
 }
 
 }  // namespace

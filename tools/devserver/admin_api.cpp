@@ -2,6 +2,7 @@
 #include "tools/devserver/crypto.h"
 #include "tools/devserver/http_helpers.h"
 #include "tools/devserver/schema.h"
+#include "tools/devserver/yalda_event.h"
 
 namespace devserver {
 namespace {
@@ -73,6 +74,10 @@ void RegisterAdminApi(httplib::Server& server, ApiContext& ctx) {
                 ctx.procedures.SetShouldFetchData(userId, value == body.end() || value->get<bool>());
                 SendJson(res, json::object());
               }));
+  server.Post(
+      "/devserver/yalda_results", admin([&ctx](const auto&, auto& res) {
+        SendJson(res, {{"listed", PublishYaldaResults(ctx.storage, ctx.leaderboards, ctx.config.yalda)}});
+      }));
   server.Put("/devserver/storage", admin([&ctx](const auto& req, auto& res) {
                std::vector<StorageWrite> writes;
                json body = ParseJsonBody(req);

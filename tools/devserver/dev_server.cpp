@@ -10,6 +10,7 @@
 #include "tools/devserver/http_server.h"
 #include "tools/devserver/schema.h"
 #include "tools/devserver/web_socket.h"
+#include "tools/devserver/yalda_event.h"
 
 namespace devserver {
 namespace {
@@ -55,6 +56,7 @@ struct DevServer::Impl {
           webSocket.Serve(stream, stopping);
         }) {
     for (const auto& tournament : config.tournaments) leaderboards.EnsureTournament(tournament);
+    WriteRunningYaldaEvent(storage, clock, config.yalda);
     Routes();
   }
 
@@ -202,6 +204,10 @@ std::optional<std::string> DevServer::PendingOneTimeCode(const std::string& phon
 
 bool DevServer::HasAccount(const std::string& userId) const {
   return _impl->accounts.Find(userId).has_value();
+}
+
+int DevServer::PublishYaldaResults() {
+  return devserver::PublishYaldaResults(_impl->storage, _impl->leaderboards, _impl->config.yalda);
 }
 
 void DevServer::WriteSystemObject(const std::string& collection, const std::string& key,

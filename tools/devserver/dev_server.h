@@ -37,6 +37,9 @@ class DevServer {
   // The live one-time code last sent to `phone` (as the server normalises it), as the SMS would carry it.
   std::optional<std::string> PendingOneTimeCode(const std::string& phone) const;
   bool HasAccount(const std::string& userId) const;
+  // The seasonal event's results from its board's best records, and its state's results on; how many
+  // are listed.
+  int PublishYaldaResults();
   // Writes an object owned by no account (remote configuration, gift codes), publicly readable by default.
   void WriteSystemObject(const std::string& collection, const std::string& key, const std::string& valueJson,
                          int permissionRead = 2, int permissionWrite = 0);

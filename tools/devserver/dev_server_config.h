@@ -29,6 +29,19 @@ struct TournamentConfig {
   int resultsCount = 100;
 };
 
+// The seasonal event as the server runs it: a state object and, once published, a results object, both
+// owned by no account and readable by every player. The names are the game's shipped ones.
+struct YaldaEventSettings {
+  // Days from the server's clock at start to the event's end; below 0 the server holds no event.
+  int runningDays = -1;
+  std::string collection = "YaldaEvent";
+  std::string stateKey = "YaldaRemoteData";
+  std::string resultsKey = "YaldaResults";
+  std::string leaderboardId = "yalda_event";
+  // How many of the board's best records the results list.
+  int resultsCount = 5;
+};
+
 struct DevServerConfig {
   // Clients authenticate with it as the Basic-auth user name; never logged.
   std::string serverKey = "defaultkey";
@@ -61,6 +74,8 @@ struct DevServerConfig {
   bool linkNumberToCaller = false;
 
   std::vector<TournamentConfig> tournaments{TournamentConfig{}};
+
+  YaldaEventSettings yalda;
 };
 
 }  // namespace devserver

@@ -28,6 +28,8 @@ constexpr const char* kUsage = R"(usage: kashi-devserver [options]
   --otp-code CODE           the phone verification code (env KASHI_DEVSERVER_OTP_CODE, default 12345)
   --tournament ID           id of the weekly tournament (default weekly_tournament)
   --tournament-period SEC   seconds between tournament resets (default 604800)
+  --yalda-event DAYS        hold a running Yalda event that ends DAYS after the server's clock at start
+                            (default: no event; POST /devserver/yalda_results publishes its results)
   --seed FILE               JSON {"objects": [...]} written as system-owned storage objects at start
   --verbose                 one line per request on stderr (credentials never shown)
   --event-port N            also serve the event server over HTTPS on this port (0 picks one; default off)
@@ -131,6 +133,10 @@ int main(int argc, char** argv) {
     } else if (flag == "--tournament-period") {
       config.tournaments.front().period = Number(flag, value);
       if (config.tournaments.front().period == 0) Usage("--tournament-period must be positive");
+    } else if (flag == "--yalda-event") {
+      const long long days = Number(flag, value);
+      if (days > 3650) Usage("--yalda-event is at most 3650 days");
+      config.yalda.runningDays = int(days);
     } else if (flag == "--seed") {
       seedPath = value;
     } else if (flag == "--event-port") {

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine {
+class Assets;
+class GameObject;
+}  // namespace engine
+namespace live_ops {
+class YaldaLeaderboardTab;
+}
+
+namespace content {
+
+// The event's ranking tab on `root`: the count-down to the end, the list and the player's own row below
+// it. The event popup holds it.
+live_ops::YaldaLeaderboardTab* BuildYaldaLeaderboardTab(engine::GameObject* root);
+
+// The Yalda event's button for the right bar "YaldaEventButton" and its ranking row "YaldaLeaderboardRow".
+void RegisterYaldaTemplates(engine::Assets& assets);
+
+}  // namespace content
