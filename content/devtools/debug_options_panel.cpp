@@ -129,9 +129,13 @@ void DebugOptionsPanel::Build() {
   });
 
   GameObject* actions = ui::Child("Actions", box, {0, rowY(row++)}, {1000, kRowHeight});
-  ui::AddButton("PlayGame", actions, {-170, 0}, {420, 100}, "PlayGame").button->onClick.AddListener([this] {
+  ui::AddButton("PlayGame", actions, {-300, 0}, {300, 100}, "PlayGame").button->onClick.AddListener([this] {
     Close();
     DeveloperOptions::PlayGame();
+  });
+  ui::AddButton("PlayYalda", actions, {-20, 0}, {230, 100}, "PlayYalda").button->onClick.AddListener([this] {
+    Close();
+    DeveloperOptions::PlayYaldaLevel();
   });
   ui::AddButton("Close", actions, {260, 0}, {300, 100}, "Close", true).button->onClick.AddListener([this] {
     Close();

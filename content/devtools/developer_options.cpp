@@ -5,6 +5,9 @@
 
 #include "app/composition/main_container.h"
 #include "content/core_game/direct_level_generator.h"
+#include "core_game/end_game/end_game_notifier.h"
+#include "core_game/end_game/yalda_observer.h"
+#include "core_game/level_modes/yalda_level_generator.h"
 #include "foundation/clock/time_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/timers/timer_manager.h"
@@ -94,6 +97,17 @@ std::optional<int> DeveloperOptions::ParseValue(std::string_view typed) {
 
 void DeveloperOptions::PlayGame() {
   StartLevelDirectly(std::nullopt);
+  LoadAlone("CoreGame");
+}
+
+void DeveloperOptions::PlayYaldaLevel() {
+  auto observer = std::make_shared<core_game::YaldaObserver>([] {}, [] {});
+  core_game::EndGameNotifier& notifier = *foundation::MainContainer::EndGameNotifier();
+  notifier.AttachWinObserver(observer);
+  notifier.AttachLoseObserver(observer);
+  auto& mode = foundation::MainContainer::LevelGenerators()[typeid(core_game::YaldaLevelGenerator)];
+  if (!mode) mode = std::make_shared<core_game::YaldaLevelGenerator>();
+  foundation::MainContainer::CurrentLevelGenerator() = mode;
   LoadAlone("CoreGame");
 }
 

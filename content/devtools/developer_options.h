@@ -33,6 +33,9 @@ class DeveloperOptions {
 
   // Plays the player's current level (PlayerScore): loads CoreGame alone.
   static void PlayGame();
+  // Plays the next level of the seasonal event (YaldaLevel) in its own mode, its observer attached as
+  // the event's popup attaches it but with actions that do nothing: loads CoreGame alone.
+  static void PlayYaldaLevel();
 
   // The live-ops events as loaded, in the order the activation check examines them; empty until the
   // first check has loaded them.

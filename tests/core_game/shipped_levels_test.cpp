@@ -1,5 +1,4 @@
 // Every level the game ships, checked as shipped: well formed, and winnable by taps alone.
-#include "kashi_build_paths.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "core_game/model/level_repo.h"
 #include "core_game/model/tile_repo.h"
 #include "core_game/tiles/tile_manager.h"
+#include "kashi_build_paths.h"
 #include "platform/engine/class_registry.h"
 #include "platform/engine/log.h"
 #include "tests/core_game/solver.h"
@@ -32,19 +32,31 @@ class ShippedLevels : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     repo = new LevelRepo(ReadAsset("LevelRepo.json").get<LevelRepo>());
+    yalda = new LevelRepo(ReadAsset("YaldaLevelRepo.json").get<LevelRepo>());
     tiles = new TileRepo(ReadAsset("TileRepo.json").get<TileRepo>());
     game = new GameConfig(ReadAsset("GameConfig.json").get<GameConfig>());
   }
   static void TearDownTestSuite() {
     delete repo;
+    delete yalda;
     delete tiles;
     delete game;
   }
+  // Each shipped list with the fewest levels it may have: the main progression and the event's season.
+  struct List {
+    const char* name;
+    const LevelRepo* levels;
+    size_t atLeast;
+  };
+  static std::vector<List> Lists() { return {{"LevelRepo", repo, 60}, {"YaldaLevelRepo", yalda, 30}}; }
+
   static LevelRepo* repo;
+  static LevelRepo* yalda;
   static TileRepo* tiles;
   static GameConfig* game;
 };
 LevelRepo* ShippedLevels::repo = nullptr;
+LevelRepo* ShippedLevels::yalda = nullptr;
 TileRepo* ShippedLevels::tiles = nullptr;
 GameConfig* ShippedLevels::game = nullptr;
 
@@ -83,55 +95,60 @@ bool InLayerRange(const GridLayerModel& layer, const TileGridPosition& p) {
 }
 
 TEST_F(ShippedLevels, AreWellFormed) {
-  ASSERT_GE(repo->levels.size(), 60u);
-  for (size_t i = 0; i < repo->levels.size(); ++i) {
-    SCOPED_TRACE("level " + std::to_string(i + 1));
-    const LevelConfig& level = repo->levels[i];
-    ASSERT_GE(level.TileMatchCount, 1);
-    EXPECT_EQ(level.TileBarSize, 7);
-    EXPECT_LE(level.levelLayersWidthRange, 17);
-    EXPECT_LE(level.levelLayersHeightRange, 19);
-    EXPECT_FALSE(level.layers.empty());
-    std::map<TileType, int> counts;
-    for (size_t l = 0; l < level.layers.size(); ++l) {
-      const GridLayerModel& layer = level.layers[l];
-      EXPECT_LE(layer._x, level.levelLayersWidthRange);
-      EXPECT_LE(layer._y, level.levelLayersHeightRange);
-      std::set<std::pair<int, int>> cells;
-      for (const auto& t : layer.tiles) {
-        const auto& p = t.tileGridPosition;
-        EXPECT_TRUE(InLayerRange(layer, p)) << "tile at (" << p.x << ", " << p.y << ") on layer " << l;
-        EXPECT_TRUE(cells.insert({p.x, p.y}).second)
-            << "two tiles at (" << p.x << ", " << p.y << ") on layer " << l;
-        ++counts[t.tileType];
-        TileReactionType reaction = tiles->GetReactionType(t.tileType);
-        if (reaction == TileReactionType::Coin) {
-          EXPECT_TRUE(level.HasCoin) << "coin tile in a level without coins";
-        }
-        if (reaction == TileReactionType::LuckyPLant) {
-          EXPECT_TRUE(level.HasLuckyPlant) << "lucky-plant tile in a level without lucky plants";
+  for (const List& list : Lists()) {
+    ASSERT_GE(list.levels->levels.size(), list.atLeast) << list.name;
+    for (size_t i = 0; i < list.levels->levels.size(); ++i) {
+      SCOPED_TRACE(std::string(list.name) + " level " + std::to_string(i + 1));
+      const LevelConfig& level = list.levels->levels[i];
+      ASSERT_GE(level.TileMatchCount, 1);
+      EXPECT_EQ(level.TileBarSize, 7);
+      EXPECT_LE(level.levelLayersWidthRange, 17);
+      EXPECT_LE(level.levelLayersHeightRange, 19);
+      EXPECT_FALSE(level.layers.empty());
+      std::map<TileType, int> counts;
+      for (size_t l = 0; l < level.layers.size(); ++l) {
+        const GridLayerModel& layer = level.layers[l];
+        EXPECT_LE(layer._x, level.levelLayersWidthRange);
+        EXPECT_LE(layer._y, level.levelLayersHeightRange);
+        std::set<std::pair<int, int>> cells;
+        for (const auto& t : layer.tiles) {
+          const auto& p = t.tileGridPosition;
+          EXPECT_TRUE(InLayerRange(layer, p)) << "tile at (" << p.x << ", " << p.y << ") on layer " << l;
+          EXPECT_TRUE(cells.insert({p.x, p.y}).second)
+              << "two tiles at (" << p.x << ", " << p.y << ") on layer " << l;
+          ++counts[t.tileType];
+          TileReactionType reaction = tiles->GetReactionType(t.tileType);
+          if (reaction == TileReactionType::Coin) {
+            EXPECT_TRUE(level.HasCoin) << "coin tile in a level without coins";
+          }
+          if (reaction == TileReactionType::LuckyPLant) {
+            EXPECT_TRUE(level.HasLuckyPlant) << "lucky-plant tile in a level without lucky plants";
+          }
         }
       }
-    }
-    for (const auto& [type, count] : counts)
-      EXPECT_EQ(count % level.TileMatchCount, 0) << count << " tiles of type " << TileTypeName(type);
-    if (level.goingToRandomizeBeforeStart) {
-      int sets = 0;
-      for (int n : level.numberOfSetOfPairs) sets += n;
-      EXPECT_EQ(sets * level.TileMatchCount, level.GetLevelTileNumber()) << "numberOfSetOfPairs";
+      for (const auto& [type, count] : counts)
+        EXPECT_EQ(count % level.TileMatchCount, 0) << count << " tiles of type " << TileTypeName(type);
+      if (level.goingToRandomizeBeforeStart) {
+        int sets = 0;
+        for (int n : level.numberOfSetOfPairs) sets += n;
+        EXPECT_EQ(sets * level.TileMatchCount, level.GetLevelTileNumber()) << "numberOfSetOfPairs";
+      }
     }
   }
 }
 
 TEST_F(ShippedLevels, CanAllBeWonWithoutPowerups) {
-  for (size_t i = 0; i < repo->levels.size(); ++i) {
-    SCOPED_TRACE("level " + std::to_string(i + 1));
-    testing_support::SolverResult r = testing_support::LevelSolver(repo->levels[i], 7).Solve();
-    EXPECT_TRUE(r.error.empty()) << r.error;
-    EXPECT_FALSE(r.budgetExhausted) << "undecided after " << r.nodes << " positions";
-    EXPECT_TRUE(r.solved) << "no winning tap order with a bar of 7";
-    if (r.solved) {
-      EXPECT_EQ(ReplayTaps(repo->levels[i], *tiles, r.taps), "");
+  for (const List& list : Lists()) {
+    for (size_t i = 0; i < list.levels->levels.size(); ++i) {
+      SCOPED_TRACE(std::string(list.name) + " level " + std::to_string(i + 1));
+      const LevelConfig& level = list.levels->levels[i];
+      testing_support::SolverResult r = testing_support::LevelSolver(level, 7).Solve();
+      EXPECT_TRUE(r.error.empty()) << r.error;
+      EXPECT_FALSE(r.budgetExhausted) << "undecided after " << r.nodes << " positions";
+      EXPECT_TRUE(r.solved) << "no winning tap order with a bar of 7";
+      if (r.solved) {
+        EXPECT_EQ(ReplayTaps(level, *tiles, r.taps), "");
+      }
     }
   }
 }
@@ -139,23 +156,27 @@ TEST_F(ShippedLevels, CanAllBeWonWithoutPowerups) {
 // A re-typed level is played with a new deal each time, so as shipped is not enough: each stays winnable
 // over many deals made the way the loader makes them, from the game's shared random source.
 TEST_F(ShippedLevels, RetypedLevelsCanBeWonWhateverTheDeal) {
-  int retyped = 0;
-  for (size_t i = 0; i < repo->levels.size(); ++i) {
-    if (!repo->levels[i].goingToRandomizeBeforeStart) continue;
-    ++retyped;
-    for (unsigned seed = 0; seed < 100; ++seed) {
-      SCOPED_TRACE("level " + std::to_string(i + 1) + ", deal " + std::to_string(seed));
-      LevelRepo one{{repo->levels[i]}};
-      foundation::Random::InitState(seed);
-      SharedRandom random;
-      TileDataModelRepo state;
-      const LevelConfig& dealt =
-          LevelInitializer().InitializeLevel(one, 0, *tiles, *game, static_cast<int>(i), random, state);
-      testing_support::SolverResult r = testing_support::LevelSolver(dealt, 7).Solve();
-      ASSERT_TRUE(r.solved) << (r.budgetExhausted ? "undecided" : "no winning tap order");
+  for (const List& list : Lists()) {
+    int retyped = 0;
+    for (size_t i = 0; i < list.levels->levels.size(); ++i) {
+      const LevelConfig& level = list.levels->levels[i];
+      if (!level.goingToRandomizeBeforeStart) continue;
+      ++retyped;
+      for (unsigned seed = 0; seed < 100; ++seed) {
+        SCOPED_TRACE(std::string(list.name) + " level " + std::to_string(i + 1) + ", deal " +
+                     std::to_string(seed));
+        LevelRepo one{{level}};
+        foundation::Random::InitState(seed);
+        SharedRandom random;
+        TileDataModelRepo state;
+        const LevelConfig& dealt =
+            LevelInitializer().InitializeLevel(one, 0, *tiles, *game, static_cast<int>(i), random, state);
+        testing_support::SolverResult r = testing_support::LevelSolver(dealt, 7).Solve();
+        ASSERT_TRUE(r.solved) << (r.budgetExhausted ? "undecided" : "no winning tap order");
+      }
     }
+    EXPECT_GT(retyped, 0) << list.name;
   }
-  EXPECT_GT(retyped, 0);
 }
 
 // A name the game does not know would quietly play the default intro instead of the designed one.

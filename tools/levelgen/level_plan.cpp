@@ -140,4 +140,14 @@ std::vector<LevelPlan> MainProgression() {
   return plans;
 }
 
+std::vector<LevelPlan> YaldaSeason() {
+  // A season of thirty levels, rising as the main progression's first thirty do. The event pays its own
+  // currency per level, so its boards carry neither coins nor lucky plants.
+  constexpr size_t kSeasonLevels = 30;
+  std::vector<LevelPlan> plans = MainProgression();
+  plans.resize(kSeasonLevels);
+  for (LevelPlan& p : plans) p.coinSets = p.luckyPlantSets = 0;
+  return plans;
+}
+
 }  // namespace levelgen

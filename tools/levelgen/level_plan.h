@@ -57,5 +57,7 @@ struct LevelPlan {
 const std::vector<Theme>& Themes();
 // The main progression, level 1 first.
 std::vector<LevelPlan> MainProgression();
+// The seasonal event's levels: the main progression's first shapes, without coins or lucky plants.
+std::vector<LevelPlan> YaldaSeason();
 
 }  // namespace levelgen

@@ -1,6 +1,7 @@
-// kashi-levelgen: writes the main progression's levels (assets/config/LevelRepo.json).
+// kashi-levelgen: writes the main progression's levels (assets/config/LevelRepo.json), or with --yalda the
+// seasonal event's (assets/config/YaldaLevelRepo.json), each list from a seed of its own.
 //
-//   kashi-levelgen [--seed N] [--out FILE]   write the levels (to stdout without --out)
+//   kashi-levelgen [--yalda] [--seed N] [--out FILE]   write the levels (to stdout without --out)
 //   kashi-levelgen [--seed N] --check FILE   exit 1 unless FILE is exactly what the seed gives
 //   kashi-levelgen [--seed N] --summary      one line per level: tag, tiles, layers, types, the bot's
 //                                            clear rate and the solver's effort
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -21,11 +23,13 @@
 #include "play_bot.h"
 
 namespace {
-// The seed the committed levels were made with.
+// The seeds the committed levels were made with.
 constexpr uint64_t kDefaultSeed = 1404;
+constexpr uint64_t kYaldaSeed = 1405;
 
 int Usage() {
-  std::cerr << "usage: kashi-levelgen [--seed N] [--out FILE | --check FILE | --summary] | --measure FILE\n";
+  std::cerr << "usage: kashi-levelgen [--yalda] [--seed N] [--out FILE | --check FILE | --summary] | "
+               "--measure FILE\n";
   return 2;
 }
 
@@ -55,12 +59,14 @@ bool ReadFile(const std::string& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  uint64_t seed = kDefaultSeed;
+  std::optional<uint64_t> seed;
   std::string out, check, measure;
-  bool summary = false;
+  bool summary = false, yalda = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--seed" && i + 1 < argc) {
+    if (arg == "--yalda") {
+      yalda = true;
+    } else if (arg == "--seed" && i + 1 < argc) {
       seed = std::stoull(argv[++i]);
     } else if (arg == "--out" && i + 1 < argc) {
       out = argv[++i];
@@ -86,8 +92,9 @@ int main(int argc, char** argv) {
   }
 
   auto started = std::chrono::steady_clock::now();
-  levelgen::LevelGenerator generator(seed);
-  core_game::LevelRepo repo = generator.Generate(levelgen::MainProgression());
+  levelgen::LevelGenerator generator(seed.value_or(yalda ? kYaldaSeed : kDefaultSeed));
+  core_game::LevelRepo repo =
+      generator.Generate(yalda ? levelgen::YaldaSeason() : levelgen::MainProgression());
   std::string text = levelgen::WriteLevelRepo(repo);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -99,8 +106,8 @@ int main(int argc, char** argv) {
   if (!check.empty()) {
     std::string existing;
     if (!ReadFile(check, existing) || existing != text) {
-      std::cerr << check << " differs from what seed " << seed << " generates; rerun kashi-levelgen --out "
-                << check << "\n";
+      std::cerr << check << " differs from what its seed generates; rerun kashi-levelgen"
+                << (yalda ? " --yalda" : "") << " --out " << check << "\n";
       return 1;
     }
     return 0;

@@ -1,0 +1,143 @@
+// The game binary against a devserver holding a running Yalda event: the event started and its first
+// level won through the developer panel, the win booked with the time left until the server's end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core_game/board/level_view.h"
+#include "core_game/board/tile_handler.h"
+#include "kashi_build_paths.h"
+#include "platform/engine/prefs.h"
+#include "platform/render/png_io.h"
+#include "tests/core_game/solver.h"
+#include "tests/levelend/binary_run_fixture.h"
+#include "tools/devserver/dev_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kServerKey = "yalda-app-test-key";
+constexpr int kScreenHeight = 1920;
+constexpr int kFramesPerTap = 45;
+// Screen points from the top left of the 1080 × 1920 frame.
+constexpr const char* kDevButton = "85 45";
+constexpr const char* kNextEvent = "660 150";  // the panel's event name: the next loaded event
+constexpr const char* kStartEvent = "845 150";
+constexpr const char* kPlayYalda = "520 1535";  // the panel's actions row
+constexpr const char* kWinReturnButton = "540 1230";
+
+int64_t UnixNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+class YaldaAppTest : public levelend_test::BinaryRunTest {
+ protected:
+  void SetUp() override {
+    BinaryRunTest::SetUp();
+    devserver::DevServerConfig config;
+    config.serverKey = kServerKey;
+    config.yalda.runningDays = 3;
+    // The server writes the event's end three days after its clock at its start.
+    serverStart[0] = UnixNow();
+    server = std::make_unique<devserver::DevServer>(config);
+    serverStart[1] = UnixNow();
+    port = server->Start(0);
+    ::setenv("KASHI_SERVER_KEY", kServerKey, 1);
+  }
+  void TearDown() override {
+    ::unsetenv("KASHI_SERVER_KEY");
+    server.reset();
+    BinaryRunTest::TearDown();
+  }
+  int RunOnline(const std::string& script, int frames, const std::string& screenshot = "") {
+    return Run(script, frames, screenshot, "--dev --server http://127.0.0.1:" + std::to_string(port));
+  }
+  static std::string At(int frame, const char* point) {
+    return std::to_string(frame) + " tap " + point + "\n";
+  }
+  fs::path Shot(const std::string& name) { return fs::path(KASHI_BINARY).parent_path() / name; }
+
+  // The taps that win the first event level as the binary deals it, worked out on the same board here.
+  std::string WinningTaps(int firstFrame, int* lastFrame) {
+    Play<core_game::YaldaLevelGenerator>();
+    h.RunFor(3);
+    const core_game::LevelConfig& level = *levelend_test::CoreGameContainer::ActiveLevelConfig();
+    auto order = core_game::testing_support::SolveLevel(level, level.TileBarSize);
+    EXPECT_TRUE(order);
+    std::ostringstream out;
+    int frame = firstFrame;
+    for (const auto& tap : order ? *order : std::vector<core_game::testing_support::SolverTap>{}) {
+      auto* tile = levelend_test::CoreGameContainer::LevelView()->FindTileHandler({tap.position, tap.layer});
+      EXPECT_NE(tile, nullptr);
+      if (!tile) continue;
+      engine::Vec2 p = engine::testkit::CentreOf(tile->gameObject());
+      out << frame << " tap " << static_cast<int>(p.x + 0.5f) << " "
+          << kScreenHeight - static_cast<int>(p.y + 0.5f) << "\n";
+      frame += kFramesPerTap;
+    }
+    *lastFrame = frame;
+    return out.str();
+  }
+
+  // Where the shipped registry lists the event of `key`; -1 when it does not.
+  static int RegistryPlace(const std::string& key) {
+    std::ifstream in(std::string(KASHI_ASSET_DIR) + "/config/EventActivatorRepo.json");
+    const auto events = nlohmann::json::parse(in)["EventConfigLoaderCollection"];
+    for (size_t i = 0; i < events.size(); ++i)
+      if (events[i].value("EventConfigDefaultKey", "") == key) return static_cast<int>(i);
+    return -1;
+  }
+
+  std::unique_ptr<devserver::DevServer> server;
+  int64_t serverStart[2] = {0, 0};
+  int port = 0;
+};
+
+TEST_F(YaldaAppTest, TheEventStartedFromThePanelWinsItsFirstLevelWithTheTimeLeftUntilTheServersEnd) {
+  constexpr int kPanel = 380;
+  constexpr int kPlay = 430;
+  int afterTaps = 0;
+  const std::string tiles = WinningTaps(kPlay + 280, &afterTaps);
+  // The panel shows the loaded events in the registry's order, the first at first.
+  const int place = RegistryPlace("YaldaEventConfig");
+  ASSERT_GE(place, 0);
+  std::string toLevel = At(kPanel, kDevButton);
+  for (int i = 1; i <= place; ++i) toLevel += At(kPanel + 5 * i, kNextEvent);
+  toLevel += At(kPanel + 5 * (place + 1), kStartEvent) + At(kPanel + 40, kDevButton) + At(kPlay, kPlayYalda);
+
+  ASSERT_EQ(RunOnline(toLevel, kPlay + 270, Shot("yalda_level_board.png").string()), 0);
+  story_testing::FreshDataPastTheIntro(dir / "data");
+  ASSERT_EQ(RunOnline(toLevel + tiles, afterTaps + 120, Shot("yalda_win_popup.png").string()), 0);
+  story_testing::FreshDataPastTheIntro(dir / "data");
+
+  const int64_t before = UnixNow();
+  const int frames = afterTaps + 480;
+  ASSERT_EQ(RunOnline(toLevel + tiles + At(afterTaps + 180, kWinReturnButton), frames), 0);
+  const int64_t after = UnixNow();
+
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_FALSE(prefs.GetString("Yalda_Start_Token", "").empty()) << "started from the panel";
+  EXPECT_EQ(prefs.GetInt("PlayerYaldaLevel", -1), 1);
+  EXPECT_EQ(prefs.GetInt("PlayerYaldaCurrency", -1), 10) << "the shipped currency of a normal level";
+  EXPECT_EQ(prefs.GetInt("PlayerScore", 0), 0) << "the main progression does not move";
+
+  // The time left until the server's end at the win, in tenths of a second. The game learns the server's
+  // time during the run and moves it on with the frames' own time (a counted headless run is faster
+  // than the wall clock), at 30 frames a second or more.
+  const int subScore = prefs.GetInt("Last_Time_Of_Best_Score", 0);
+  constexpr int64_t kRunningSeconds = 3 * 86'400;
+  EXPECT_GT(subScore, 0);
+  EXPECT_LE(subScore, (serverStart[1] + kRunningSeconds - before) * 10 + 10);
+  EXPECT_GE(subScore, (serverStart[0] + kRunningSeconds - after - frames / 30) * 10 - 10);
+}
+
+}  // namespace
