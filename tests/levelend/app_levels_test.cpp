@@ -531,11 +531,12 @@ TEST_F(AppLevelsTest, TheShopRaceFromThePanelFillsItsButtonWithThreeWonLevelsAnd
   const Point raceButton{960, 510}, raceStart{540, 1390}, raceClose{110, 280};
   InputScript script(kMenuUpFrame);
   auto playLevel = [&](const std::vector<ScriptTap>& taps) {
-    // Online, the play button first asks the server whether the cloud copy must be restored.
-    script.Tap({play, kIntroFrames + 300});
+    // Online, the play button first asks the server whether the cloud copy must be restored: an answer
+    // that comes late on a loaded machine must still find the level's taps after it.
+    script.Tap({play, kIntroFrames + 600});
     for (const ScriptTap& tap : taps) script.Tap(tap);
     script.Wait(kWinPopupFrames - kFramesPerTap);
-    script.Tap({winReturn, kMenuAgainFrames + 120});
+    script.Tap({winReturn, kMenuAgainFrames + 240});
   };
   playLevel(levels[0]);
   script.Tap({dev, 10});
