@@ -104,7 +104,9 @@ class YaldaAppTest : public levelend_test::BinaryRunTest {
 
 TEST_F(YaldaAppTest, TheEventStartedFromThePanelWinsItsFirstLevelWithTheTimeLeftUntilTheServersEnd) {
   constexpr int kPanel = 380;
-  constexpr int kPlay = 430;
+  // Well after the start: the event's end time comes from the game server, and a win before it has come
+  // stores no time left (the offline case); a headless run counts its frames faster than the wall clock.
+  constexpr int kPlay = 2830;
   int afterTaps = 0;
   const std::string tiles = WinningTaps(kPlay + 280, &afterTaps);
   // The panel shows the loaded events in the registry's order, the first at first.
