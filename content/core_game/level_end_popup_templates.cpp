@@ -143,10 +143,11 @@ void BuildLevelExitPopup(GameObject& root) {
   popup->rectTransform = &panel->transform();
   popup->enterAnimationKey = kJellyEnter;
   popup->exitAnimationKey = kJellyExit;
-  popup->iconImage = Picture(Child("Icon", panel, {0, 190}, {260, 260}), "Big_Broken_Heart", kHeartRed);
-  popup->messageText = AddText(Child("Message", panel, {0, -20}, {780, 120}), "", 52, kTitleColor, "bold");
-  AddText(Child("HeartCost", panel, {0, -140}, {780, 80}),
-          "با خروج یک قلب از دست می‌دی", 42, kBodyColor);
+  popup->iconImage = Picture(Child("Icon", panel, {0, 240}, {210, 210}), "Big_Broken_Heart", kHeartRed);
+  // Room for an event's warning of three lines above the heart line.
+  popup->messageText = AddText(Child("Message", panel, {0, 20}, {780, 190}), "", 46, kTitleColor, "bold");
+  AddText(Child("HeartCost", panel, {0, -145}, {780, 70}),
+          "با خروج یک قلب از دست می‌دی", 40, kBodyColor);
   // Right to left: leaving, the answer that goes on, sits on the right.
   popup->levelExitButton = AddButton("LevelExitButton", panel, {200, -290}, {340, 150}, "خروج").button;
   popup->closeButtons.emplace_back(
