@@ -44,6 +44,11 @@ bool DuelLogic::IsEventRunning(const DuelEventConfig& config) {
   return !PrefManager::LoadString(config.participantTimerId, "").empty();
 }
 
+bool DuelLogic::TakesPartInRunningDuel() {
+  std::shared_ptr<DuelEventConfig> config = ActiveConfig();
+  return config && IsEventRunning(*config);
+}
+
 int64_t DuelLogic::FinishTime(const DuelEventConfig& config) {
   // A finish time that does not read as ticks has passed: the duel ends at its next look.
   return foundation::TryParseInt64(PrefManager::LoadString(config.participantTimerId, "")).value_or(0);

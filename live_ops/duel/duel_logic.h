@@ -31,6 +31,9 @@ class DuelLogic {
   static std::shared_ptr<DuelEventConfig> ActiveConfig();
   // A duel runs while its participation key holds a finish time.
   static bool IsEventRunning(const DuelEventConfig& config);
+  // Whether a duel is loaded and the player has joined it: the condition for a won level to count in
+  // the duel's observer.
+  static bool TakesPartInRunningDuel();
   static int64_t FinishTime(const DuelEventConfig& config);
 
   // 10 at the first try after the last won level, 3 at the second, 1 from the third on.

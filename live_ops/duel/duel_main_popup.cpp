@@ -24,7 +24,6 @@
 #include "live_ops/duel/duel_reward.h"
 #include "live_ops/duel/opponent_finder_tab_handler.h"
 #include "live_ops/duel/result_tab_handler.h"
-#include "live_ops/events/duel_participation.h"
 #include "live_ops/events/event_button_activator.h"
 #include "live_ops/services/live_ops_services.h"
 #include "online/analytics/game_event_sender.h"
@@ -115,7 +114,7 @@ void DuelMainPopup::WinLoseAttachObservers() {
   // only the stored duel, never this popup.
   std::shared_ptr<core_game::EndGameNotifier> notifier = core_game::CoreGameServices::EndGameNotifier();
   if (!notifier) return;
-  auto observer = std::make_shared<core_game::DuelWinLoseObserver>(TakesPartInRunningDuel,
+  auto observer = std::make_shared<core_game::DuelWinLoseObserver>(DuelLogic::TakesPartInRunningDuel,
                                                                    DuelLogic::TrackWin, DuelLogic::TrackLose);
   notifier->AttachWinObserver(observer);
   notifier->AttachLoseObserver(observer);

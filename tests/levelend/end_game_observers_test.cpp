@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/duel/duel_logic.h"
 #include "live_ops/events/duel_event_config.h"
-#include "live_ops/events/duel_participation.h"
 #include "platform/engine/log.h"
 #include "tests/levelend/level_end_fixture.h"
 
@@ -107,7 +107,7 @@ TEST_F(YaldaWinTest, AServerClockThatNeverComesStoresZeroWithAWarningOnceTheLimi
 TEST_F(LevelEndTest, ADuelWinCountsOnlyWhileThePlayerTakesPartAndEveryLossIsHandedOn) {
   int wins = 0, losses = 0;
   core_game::DuelWinLoseObserver observer(
-      live_ops::TakesPartInRunningDuel, [&] { ++wins; }, [&] { ++losses; });
+      live_ops::DuelLogic::TakesPartInRunningDuel, [&] { ++wins; }, [&] { ++losses; });
   observer.OnVictoryReceived();
   EXPECT_EQ(wins, 0) << "no duel loaded";
   auto config = std::make_shared<live_ops::DuelEventConfig>();

@@ -27,7 +27,7 @@
 #include "foundation/popups/popup_previewer.h"
 #include "foundation/prefs/pref_manager.h"
 #include "home/core_changes/player_recent_core_changed_data.h"
-#include "live_ops/events/duel_participation.h"
+#include "live_ops/duel/duel_logic.h"
 #include "online/analytics/analytics_wrapper.h"
 #include "online/analytics/fire_base_analytics_service.h"
 #include "online/analytics/game_analytics_service.h"
@@ -134,7 +134,7 @@ class LevelEndTest : public ::testing::Test {
     notifier.AttachWinObserver(streak);
     notifier.AttachLoseObserver(streak);
     auto duel = std::make_shared<core_game::DuelWinLoseObserver>(
-        live_ops::TakesPartInRunningDuel, [this] { ++heard.duelWins; }, [this] { ++heard.duelLosses; });
+        live_ops::DuelLogic::TakesPartInRunningDuel, [this] { ++heard.duelWins; }, [this] { ++heard.duelLosses; });
     notifier.AttachWinObserver(duel);
     notifier.AttachLoseObserver(duel);
     auto yalda = std::make_shared<core_game::YaldaObserver>([this] { ++heard.yaldaWins; },

@@ -10,7 +10,6 @@
 #include "foundation/rewards/coin_counters.h"
 #include "live_ops/bots/bot_manager.h"
 #include "live_ops/events/duel_event_config.h"
-#include "live_ops/events/duel_participation.h"
 #include "live_ops/services/live_ops_services.h"
 #include "tests/live_ops/live_ops_fixture.h"
 
@@ -49,7 +48,7 @@ class DuelLogicTest : public LiveOpsFixture {
   void Report(bool won) {
     auto& notifier = *MainContainer::EndGameNotifier();
     auto observer = std::make_shared<core_game::DuelWinLoseObserver>(
-        live_ops::TakesPartInRunningDuel, DuelLogic::TrackWin, DuelLogic::TrackLose);
+        live_ops::DuelLogic::TakesPartInRunningDuel, DuelLogic::TrackWin, DuelLogic::TrackLose);
     notifier.AttachWinObserver(observer);
     notifier.AttachLoseObserver(observer);
     if (won)
