@@ -10,9 +10,9 @@
 #include "foundation/utils/date_time.h"
 #include "foundation/utils/localization_utils.h"
 #include "foundation/utils/time_utils.h"
+#include "online/phone_auth/account_state_view.h"
 #include "online/phone_auth/authentication_logic.h"
 #include "online/phone_auth/phone_authentication_container.h"
-#include "online/phone_auth/setting_tab_info_updater.h"
 #include "online/services/online_services.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/button.h"
@@ -44,8 +44,8 @@ void OnClick(const engine::Ref<engine::Button>& field, std::function<void()> act
 
 }  // namespace
 
-void AuthenticationPopup::Setup(SettingTabInfoUpdater* settingTabInfoUpdater) {
-  _settingTabInfoUpdater = settingTabInfoUpdater;
+void AuthenticationPopup::Setup(AccountStateView* accountStateView) {
+  _accountStateView = accountStateView;
 }
 
 void AuthenticationPopup::OnEnable() {
@@ -202,7 +202,7 @@ void AuthenticationPopup::SendError(const std::string& message) {
 }
 
 void AuthenticationPopup::UpdateSettingU() {
-  if (SettingTabInfoUpdater* tab = _settingTabInfoUpdater.Get()) tab->UpdateUi();
+  if (AccountStateView* tab = _accountStateView.Get()) tab->UpdateUi();
 }
 
 void AuthenticationPopup::ClosePopup() {

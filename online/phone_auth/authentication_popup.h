@@ -17,7 +17,7 @@ class Text;
 namespace online {
 
 class AuthenticationLogic;
-class SettingTabInfoUpdater;
+class AccountStateView;
 
 // Where the player types a phone number, then the one-time code sent to it, with the count-down to the
 // time a new code may be asked for. Popup key "AuthenticationPopup". The server calls are the flow's
@@ -39,7 +39,7 @@ class AuthenticationPopup : public foundation::BasePopupController {
   engine::Ref<engine::Button> editPhoneNumberButton;
   engine::Ref<engine::Image> editPhoneNumberButtonDarkCover;
 
-  void Setup(SettingTabInfoUpdater* settingTabInfoUpdater);
+  void Setup(AccountStateView* accountStateView);
 
   void SetupToGetPhoneNumber();
   void SubmitPhoneNumber();
@@ -73,7 +73,7 @@ class AuthenticationPopup : public foundation::BasePopupController {
   std::function<void()> _onClose;
   std::function<void()> _onSuccess;
   engine::Ref<engine::GameObject> _errorObject;
-  engine::Ref<SettingTabInfoUpdater> _settingTabInfoUpdater;
+  engine::Ref<AccountStateView> _accountStateView;
   // The number the last code went to, as the server named it: what a resend and the code go back with.
   std::string _givenNumber;
   int _timerGeneration = 0;

@@ -2,11 +2,11 @@
 
 #include "foundation/popups/popup_manager.h"
 #include "foundation/services/foundation_services.h"
+#include "online/phone_auth/account_state_view.h"
 #include "online/phone_auth/authenticate_pref_hadnler.h"
 #include "online/phone_auth/authentication_logic.h"
 #include "online/phone_auth/authentication_popup.h"
 #include "online/phone_auth/phone_authentication_container.h"
-#include "online/phone_auth/setting_tab_info_updater.h"
 #include "online/services/online_services.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -14,8 +14,8 @@
 
 namespace online {
 
-void PhoneAuthenticateButton::Initialize(SettingTabInfoUpdater* settingTabInfoUpdater) {
-  _settingTabInfoUpdater = settingTabInfoUpdater;
+void PhoneAuthenticateButton::Initialize(AccountStateView* accountStateView) {
+  _accountStateView = accountStateView;
   UpdateUi();
 }
 
@@ -45,7 +45,7 @@ void PhoneAuthenticateButton::OpenAuthenticationPopup() {
   auto* popup = foundation::FoundationServices::PopupManager()->ShowPopup<AuthenticationPopup>(
       AuthenticationPopup::kPopupKey);
   if (!popup) return;
-  popup->Setup(_settingTabInfoUpdater.Get());
+  popup->Setup(_accountStateView.Get());
   container->AuthenticationPopup = popup;
 }
 

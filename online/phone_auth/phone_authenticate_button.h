@@ -12,7 +12,7 @@ class Text;
 
 namespace online {
 
-class SettingTabInfoUpdater;
+class AccountStateView;
 
 // The settings tab's account button: connect (opens the phone popup) for a guest, sign out for a
 // phone-verified player.
@@ -26,7 +26,7 @@ class PhoneAuthenticateButton : public engine::Component {
   std::shared_ptr<engine::Sprite> deActiveSprite;
   engine::Ref<engine::Text> buttonTitle;
 
-  void Initialize(SettingTabInfoUpdater* settingTabInfoUpdater);
+  void Initialize(AccountStateView* accountStateView);
   // Shows the state the flag says and makes a click run exactly that state's action.
   void UpdateUi();
   void OpenAuthenticationPopup();
@@ -34,7 +34,7 @@ class PhoneAuthenticateButton : public engine::Component {
   void OnDisconnect();
 
  private:
-  engine::Ref<SettingTabInfoUpdater> _settingTabInfoUpdater;
+  engine::Ref<AccountStateView> _accountStateView;
 };
 
 }  // namespace online

@@ -1,4 +1,4 @@
-#include "online/phone_auth/setting_tab_info_updater.h"
+#include "home/settings/setting_tab_info_updater.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@
 #include "platform/services/app_info/app_info.h"
 #include "platform/services/url/url_opener.h"
 
-namespace online {
+namespace home {
 
 void SettingTabInfoUpdater::Awake() {
   engine::Ref<SettingTabInfoUpdater> self(this);
@@ -27,14 +27,14 @@ void SettingTabInfoUpdater::Awake() {
       if (SettingTabInfoUpdater* me = self.Get()) me->CopyDeviceInfo();
     });
   ShowPlayerData();
-  if (PhoneAuthenticateButton* account = phoneAuthenticateButton.Get()) account->Initialize(this);
+  if (online::PhoneAuthenticateButton* account = phoneAuthenticateButton.Get()) account->Initialize(this);
 }
 
 void SettingTabInfoUpdater::UpdateUi() {
   ShowPlayerData();
-  std::vector<PhoneAuthenticateButton*> buttons;
-  gameObject().GetComponentsInChildren<PhoneAuthenticateButton>(buttons, true);
-  for (PhoneAuthenticateButton* button : buttons) button->UpdateUi();
+  std::vector<online::PhoneAuthenticateButton*> buttons;
+  gameObject().GetComponentsInChildren<online::PhoneAuthenticateButton>(buttons, true);
+  for (online::PhoneAuthenticateButton* button : buttons) button->UpdateUi();
 }
 
 void SettingTabInfoUpdater::ShowPlayerData() {
@@ -62,4 +62,4 @@ void SettingTabInfoUpdater::SetNotificationState(bool state) {
   if (engine::CanvasGroup* dot = referralNotification.Get()) engine::DOFade(dot, state ? 1.f : 0.f, 0.1f);
 }
 
-}  // namespace online
+}  // namespace home

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/game_object.h"
+#include "online/phone_auth/account_state_view.h"
 
 namespace engine {
 class Button;
@@ -10,12 +10,14 @@ class Text;
 }  // namespace engine
 
 namespace online {
-
 class PhoneAuthenticateButton;
+}
+
+namespace home {
 
 // The settings page's information: the player's public id and the application's version, the copy
 // and support buttons, and the account button, which it refreshes after the account changes.
-class SettingTabInfoUpdater : public engine::Component {
+class SettingTabInfoUpdater : public online::AccountStateView {
  public:
   static constexpr const char* IdPrefix = "Uid : ";
   static constexpr const char* VersionPrefix = "App Version : ";
@@ -27,10 +29,10 @@ class SettingTabInfoUpdater : public engine::Component {
   engine::Ref<engine::CanvasGroup> referralNotification;
   engine::Ref<engine::Button> copyDeviceInfoButton;
   engine::Ref<engine::Button> giftCodeButton;
-  engine::Ref<PhoneAuthenticateButton> phoneAuthenticateButton;
+  engine::Ref<online::PhoneAuthenticateButton> phoneAuthenticateButton;
 
   // The labels, then every account button beneath the page; callable at any time while the page lives.
-  virtual void UpdateUi();
+  void UpdateUi() override;
   void ShowPlayerData();
   // Copies the id label's whole text, its prefix included.
   void CopyDeviceInfo();
@@ -41,4 +43,4 @@ class SettingTabInfoUpdater : public engine::Component {
   void Awake() override;
 };
 
-}  // namespace online
+}  // namespace home
