@@ -19,8 +19,8 @@
 #include "home/play_entry/home_menu_core_game_player.h"
 #include "home/play_entry/need_more_heart_popup_handler.h"
 #include "home/play_entry/need_more_star_popup.h"
+#include "home/settings/setting_tab_info_updater.h"
 #include "online/phone_auth/phone_authenticate_button.h"
-#include "online/phone_auth/setting_tab_info_updater.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
@@ -134,7 +134,7 @@ void BuildSettingPage(GameObject& root) {
   GameObject* supportRow = Child("SupportRow", content, {0, 0}, {840, 150});
   supportRow->AddComponent<LayoutElement>()->preferredHeight = 150;
   LabelledButton support = AddButton("SupportButton", supportRow, {0, 0}, {520, 140}, "پشتیبانی", true);
-  auto* info = content->AddComponent<online::SettingTabInfoUpdater>();
+  auto* info = content->AddComponent<home::SettingTabInfoUpdater>();
   info->uniqueId = id;
   info->version = version;
   info->copyDeviceInfoButton = copy.button;

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "foundation/player_data/public_id.h"
+#include "home/settings/setting_tab_info_updater.h"
 #include "kashi_build_paths.h"
 #include "online/phone_auth/phone_authenticate_button.h"
-#include "online/phone_auth/setting_tab_info_updater.h"
 #include "platform/engine/clipboard.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
@@ -25,7 +25,7 @@
 namespace home_test {
 namespace {
 
-using online::SettingTabInfoUpdater;
+using home::SettingTabInfoUpdater;
 
 class SettingPageTest : public MainMenuTest {
  protected:

@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "content/popups/popup_templates.h"
 #include "app/composition/main_container.h"
 #include "app/composition/main_menu_container.h"
+#include "content/popups/popup_templates.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/animated_error.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/yes_no_popup.h"
 #include "foundation/prefs/pref_manager.h"
+#include "home/settings/setting_tab_info_updater.h"
 #include "online/phone_auth/authenticate_pref_hadnler.h"
 #include "online/phone_auth/authentication_logic.h"
 #include "online/phone_auth/authentication_popup.h"
 #include "online/phone_auth/phone_authenticate_button.h"
 #include "online/phone_auth/phone_authentication_container.h"
-#include "online/phone_auth/setting_tab_info_updater.h"
 #include "online/phone_auth/user_data_handler.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "platform/engine/testing/input_injection.h"
@@ -105,7 +105,7 @@ class PhoneAuthTest : public cloudtest::CloudTest {
 
   void BuildSettingsTab() {
     engine::GameObject* tab = engine::GameObject::Create("SettingsTab");
-    auto* updater = tab->AddComponent<online::SettingTabInfoUpdater>();
+    auto* updater = tab->AddComponent<home::SettingTabInfoUpdater>();
     engine::GameObject* go = engine::GameObject::Create("AccountButton", tab);
     auto* image = go->AddComponent<engine::Image>();
     auto* button = go->AddComponent<engine::Button>();
