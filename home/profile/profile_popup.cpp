@@ -8,7 +8,6 @@
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
 #include "foundation/utils/localization_utils.h"
-#include "foundation/utils/rtl_utils.h"
 #include "home/main_menu/main_menu_manager.h"
 #include "home/profile/verify_purchase_popup.h"
 #include "home/services/home_services.h"
@@ -178,7 +177,7 @@ void ProfilePopup::InitProfilePopup() {
     _frameCost = CalculateFramePrice(*frame);
   }
   if (engine::InputField* field = nameInputField.Get())
-    field->SetTextWithoutNotify(foundation::RtlUtils::FixRtlPersianText(data.PlayerName()));
+    field->SetTextWithoutNotify(data.PlayerName());
 }
 
 void ProfilePopup::ShowTab(bool avatars) {
@@ -353,7 +352,8 @@ void ProfilePopup::SaveProfileData() {
   data.SetPlayerAvatarKey(_profileKey);
   data.SetPlayerAvatarFrameKey(_frameKey);
   const engine::InputField* field = nameInputField.Get();
-  data.SetPlayerName(foundation::RtlUtils::FixRtlPersianText(field ? field->text() : ""));
+  // Kept in the order it was typed: every screen that shows a name orders it for display itself.
+  data.SetPlayerName(field ? field->text() : "");
 }
 
 void ProfilePopup::FinishSave() {

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/utils/rtl_utils.h"
 #include "kashi_build_paths.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/texture.h"
@@ -95,7 +94,7 @@ TEST_F(ProfileAppTest, ABoughtAvatarAndFrameShowOnTheHudThenTheMusicGoesOffAndTh
   EXPECT_EQ(prefs.GetString("PurchasedFrames", ""), "Frame-03");
   EXPECT_EQ(prefs.GetString("PlayerAvatarKey", ""), "Avatar-05");
   EXPECT_EQ(prefs.GetString("PlayerAvatarFrameKey", ""), "Frame-03");
-  EXPECT_EQ(prefs.GetString("PlayerName", ""), foundation::RtlUtils::FixRtlPersianText(kName));
+  EXPECT_EQ(prefs.GetString("PlayerName", ""), kName) << "as typed";
   auto after = platform::ReadPng(Shot("profile_app_hud.png").string());
   ASSERT_TRUE(after);
   // The HUD's frame ring, its left side: the bought frame is golden, the first run's is not.

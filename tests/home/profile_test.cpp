@@ -228,7 +228,7 @@ TEST_F(ProfileTest, TheCallersContinuationRunsOnceTheValuesAreStoredAndBeforeThe
     std::string typed;
     std::string stored;
   };
-  for (const Case& c : {Case{"", ""}, Case{"Kashi", "Kashi"}}) {
+  for (const Case& c : {Case{"", ""}, Case{"Kashi", "Kashi"}, Case{"سارا (۲)", "سارا (۲)"}}) {
     SCOPED_TRACE(c.typed);
     bool ran = false;
     ProfilePopup* popup = ProfilePopup::Open([&] {

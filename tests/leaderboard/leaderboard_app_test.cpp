@@ -8,7 +8,6 @@
 
 #include "foundation/player_data/public_id.h"
 #include "foundation/utils/json_serialization_utility.h"
-#include "foundation/utils/rtl_utils.h"
 #include "online/leaderboard/leaderboard_score_model.h"
 #include "platform/engine/texture.h"
 #include "platform/render/png_io.h"
@@ -98,8 +97,7 @@ TEST_F(LeaderboardAppTest, ALockedTabOpensOnceTheLevelAndTheNameAreThereAndLists
     if (model && model->uniqueId == publicId) {
       ++mine;
       EXPECT_EQ(model->score, 4);
-      // As the profile editor stores it.
-      EXPECT_EQ(model->playerName, foundation::RtlUtils::FixRtlPersianText("سارا"));
+      EXPECT_EQ(model->playerName, "سارا") << "as typed in the profile editor";
     }
   }
   EXPECT_EQ(mine, 1);
