@@ -92,7 +92,12 @@ void BuildTitledPage(GameObject& root, const std::string& title) {
 
 void BuildSettingPage(GameObject& root) {
   GameObject* page = PageRoot(root);
-  PageTitle(page, "تنظیمات");
+  Text* title = PageTitle(page, "تنظیمات");
+  // Lit while there are new referrals, as the Setting tab's dot is.
+  GameObject* dot = Child("ReferralNotif", &title->gameObject(), {230, 40}, {40, 40});
+  AddImage(dot, "ui/button", Color::Hex(0xE8413A));
+  auto* dotGroup = dot->AddComponent<CanvasGroup>();
+  dotGroup->alpha = 0;
   // The settings list scrolls up and down; a sideways drag on it turns the pager.
   GameObject* list = Child("SettingList", page, {0, -80}, {920, 1200});
   AddImage(list, "ui/panel", Color{1, 1, 1, 0.55f})->raycastTarget = true;
@@ -141,6 +146,7 @@ void BuildSettingPage(GameObject& root) {
   info->supportButton = support.button;
   info->supportUrl = kSupportUrl;
   info->phoneAuthenticateButton = accountButton;
+  info->referralNotification = dotGroup;
 }
 
 // A tab: its icon lifts and grows and its label shows while its page is shown.

@@ -1,12 +1,22 @@
 #include "home/settings/setting_tab_info_updater.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/public_id.h"
+#include "foundation/popups/int_result_model.h"
+#include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
+#include "foundation/utils/bounded_count.h"
+#include "foundation/utils/json_serialization_utility.h"
+#include "home/main_menu/main_menu_manager.h"
+#include "home/services/home_services.h"
+#include "online/nakama/nakama_manager.h"
 #include "online/phone_auth/phone_authenticate_button.h"
+#include "online/services/online_services.h"
 #include "platform/engine/clipboard.h"
+#include "platform/engine/log.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
@@ -28,6 +38,8 @@ void SettingTabInfoUpdater::Awake() {
     });
   ShowPlayerData();
   if (online::PhoneAuthenticateButton* account = phoneAuthenticateButton.Get()) account->Initialize(this);
+  // Not owned by the page: an answer that arrives after the page has gone is still recorded.
+  engine::Spawn(CacheDataFromServer());
 }
 
 void SettingTabInfoUpdater::UpdateUi() {
@@ -59,7 +71,44 @@ void SettingTabInfoUpdater::OpenWebsite(const std::string& url) {
 }
 
 void SettingTabInfoUpdater::SetNotificationState(bool state) {
-  if (engine::CanvasGroup* dot = referralNotification.Get()) engine::DOFade(dot, state ? 1.f : 0.f, 0.1f);
+  if (engine::CanvasGroup* dot = referralNotification.Get())
+    engine::DOFade(dot, state ? 1.f : 0.f, NotificationFadeSeconds);
+}
+
+engine::Task<> SettingTabInfoUpdater::CacheDataFromServer() {
+  engine::Ref<SettingTabInfoUpdater> self(this);
+  int newReferrals = 0;
+  try {
+    newReferrals = co_await GetUnclaimedReferrerReward();
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning(std::string("Failed to cache data from server: ") + e.what());
+    co_return;
+  }
+  UpdateReferralProgress(newReferrals);
+  if (SettingTabInfoUpdater* me = self.Get()) {
+    if (auto manager = HomeServices::MainMenuManager())
+      manager->SetNotifOnMenuButton(MenuType::Setting, newReferrals >= 1);
+    me->SetNotificationState(newReferrals >= 1);
+  }
+  engine::Debug::Log("Unclaimed reward: " + std::to_string(newReferrals));
+}
+
+engine::Task<int> SettingTabInfoUpdater::GetUnclaimedReferrerReward() {
+  std::shared_ptr<online::NakamaManager> gateway = online::OnlineServices::NakamaManager();
+  if (!gateway) throw std::runtime_error("no game server");
+  auto client = co_await gateway->GetClient();
+  auto session = co_await gateway->GetSession();
+  if (!client || !session) throw std::runtime_error("no session");
+  auto answer = co_await client->Rpc(session, "claim_reward_as_referrer", "");
+  auto result = foundation::JsonSerializationUtility::Deserialize<foundation::IntResultModel>(answer.payload);
+  if (!result) throw std::runtime_error("empty answer");
+  if (result->Result < 0) throw std::runtime_error("a negative count");
+  co_return result->Result;
+}
+
+void SettingTabInfoUpdater::UpdateReferralProgress(int newReferrals) {
+  const int total = foundation::PrefManager::LoadInt(TotalReferralCountKey, 0);
+  foundation::PrefManager::SaveInt(TotalReferralCountKey, foundation::SaturatingAdd(total, newReferrals));
 }
 
 }  // namespace home

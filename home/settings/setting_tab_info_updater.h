@@ -2,6 +2,7 @@
 #include <string>
 
 #include "online/phone_auth/account_state_view.h"
+#include "platform/engine/task.h"
 
 namespace engine {
 class Button;
@@ -16,11 +17,15 @@ class PhoneAuthenticateButton;
 namespace home {
 
 // The settings page's information: the player's public id and the application's version, the copy
-// and support buttons, and the account button, which it refreshes after the account changes.
+// and support buttons, and the account button, which it refreshes after the account changes. When
+// created it also collects the referrals newly credited to this player as a referrer, adds them to the
+// referral total and lights the Setting tab's dot and its own when there are any.
 class SettingTabInfoUpdater : public online::AccountStateView {
  public:
   static constexpr const char* IdPrefix = "Uid : ";
   static constexpr const char* VersionPrefix = "App Version : ";
+  static constexpr const char* TotalReferralCountKey = "TotalReferralCount";
+  static constexpr float NotificationFadeSeconds = 0.1f;
 
   engine::Ref<engine::Text> uniqueId;
   engine::Ref<engine::Text> version;
@@ -38,6 +43,15 @@ class SettingTabInfoUpdater : public online::AccountStateView {
   void CopyDeviceInfo();
   void OpenWebsite(const std::string& url);
   void SetNotificationState(bool state);
+
+  // Asks the server for the new referrals, records them and shows the dots. A failure is logged and
+  // changes nothing. The count is recorded even when the page has gone meanwhile, since the server
+  // has counted those referrals as paid out.
+  engine::Task<> CacheDataFromServer();
+  // The referrals credited since the last ask; fails when the server cannot be asked or its answer read.
+  static engine::Task<int> GetUnclaimedReferrerReward();
+  // Adds to the referral total.
+  static void UpdateReferralProgress(int newReferrals);
 
  protected:
   void Awake() override;
