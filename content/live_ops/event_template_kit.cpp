@@ -12,8 +12,8 @@ namespace content {
 using namespace engine;
 using namespace content::ui;
 
-EventButtonParts AddEventButton(GameObject& root, Color plate, const std::string& icon,
-                                const std::string& caption) {
+EventButtonPlate AddEventButtonPlate(GameObject& root, Color plate, const std::string& icon,
+                                     const std::string& caption) {
   root.transform().sizeDelta = {200, 220};
   auto* layout = root.AddComponent<LayoutElement>();
   layout->preferredWidth = 200;
@@ -32,9 +32,15 @@ EventButtonParts AddEventButton(GameObject& root, Color plate, const std::string
     label = AddText(Child("Label", &root, {0, -18}, {190, 44}), caption, 28, Color::White(), "bold");
     time = AddText(Child("Timer", &root, {0, -72}, {190, 50}), "", 30, Color::White(), "bold");
   }
+  return {button, time, label};
+}
+
+EventButtonParts AddEventButton(GameObject& root, Color plate, const std::string& icon,
+                                const std::string& caption) {
+  EventButtonPlate parts = AddEventButtonPlate(root, plate, icon, caption);
   auto* timer = root.AddComponent<foundation::PersianDigitalTimerView>();
-  timer->timerText = time;
-  return {button, timer, label};
+  timer->timerText = parts.time;
+  return {parts.button, timer, parts.caption};
 }
 
 foundation::PersianDigitalTimerView* AddEventTimer(GameObject* parent, Vec2 offset) {

@@ -20,13 +20,23 @@ class PersianDigitalTimerView;
 // picture in its frame.
 namespace content {
 
+struct EventButtonPlate {
+  engine::Button* button;
+  engine::Text* time;
+  engine::Text* caption;  // null without a caption
+};
+// The event's button for the home screen's bars on `root`: a coloured plate, its icon, an optional
+// caption and a text for the time left below them, for a button whose own component shows the time.
+EventButtonPlate AddEventButtonPlate(engine::GameObject& root, engine::Color plate, const std::string& icon,
+                                     const std::string& caption = "");
+
 struct EventButtonParts {
   engine::Button* button;
   foundation::PersianDigitalTimerView* timerView;
   engine::Text* caption;  // null without a caption
 };
-// The event's button for the home screen's bars on `root`: a coloured plate, its icon, an optional
-// caption and the time left below them. The event's own component goes on `root` beside them.
+// The same plate with the local clock's count-down on its time text. The event's own component goes on
+// `root` beside them.
 EventButtonParts AddEventButton(engine::GameObject& root, engine::Color plate, const std::string& icon,
                                 const std::string& caption = "");
 

@@ -14,7 +14,9 @@ namespace content {
 // it. The event popup holds it.
 live_ops::YaldaLeaderboardTab* BuildYaldaLeaderboardTab(engine::GameObject* root);
 
-// The Yalda event's button for the right bar "YaldaEventButton" and its ranking row "YaldaLeaderboardRow".
+// The Yalda event's button for the right bar "YaldaEventButton", its ranking row "YaldaLeaderboardRow",
+// its popup "YaldaEventPopup" (verification, main and results tabs, and the greeting's confetti) and
+// the info popup "YaldaInfoPopup".
 void RegisterYaldaTemplates(engine::Assets& assets);
 
 }  // namespace content

@@ -117,9 +117,11 @@ class LiveOpsFixture : public ::testing::Test {
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(assetRoot);
     std::filesystem::create_directories(assetRoot / "config");
-    // The game server stays unreachable: the clock's first use asks it for its time.
+    // The game server stays unreachable unless the test has one: the clock's first use asks it for its
+    // time.
     std::ofstream(assetRoot / "config/NakamaConfig.json")
-        << R"({"serverKey":"live-ops-test-key","host":"127.0.0.1","port":)" << nettest::ClosedPort() << "}";
+        << R"({"serverKey":")" << kServerKey << R"(","host":"127.0.0.1","port":)"
+        << (serverPort ? serverPort : nettest::ClosedPort()) << "}";
     h.world().assets().SetRoots({assetRoot, KASHI_ASSET_DIR, KASHI_GENERATED_ASSET_DIR});
     content::RegisterGameContent(h.world());
     RegisterFixtureTemplates();
@@ -272,6 +274,9 @@ class LiveOpsFixture : public ::testing::Test {
   // Popups of a template alive in the scenes (queued or shown).
   int Alive(const std::string& name);
 
+  static constexpr const char* kServerKey = "live-ops-test-key";
+  // Set before SetUp to play against a server listening there.
+  int serverPort = 0;
   engine::testkit::Harness h;
   int64_t deviceNow = kMidnight + 10 * kHour;
   std::filesystem::path assetRoot;
