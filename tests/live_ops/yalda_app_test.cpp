@@ -122,7 +122,8 @@ TEST_F(YaldaAppTest, TheEventStartedFromThePanelWinsItsFirstLevelWithTheTimeLeft
   story_testing::FreshDataPastTheIntro(dir / "data");
 
   const int64_t before = UnixNow();
-  const int frames = afterTaps + 480;
+  // Long enough, by the wall clock, for the win's two server answers after the return to the menu.
+  const int frames = afterTaps + 1500;
   ASSERT_EQ(RunOnline(toLevel + tiles + At(afterTaps + 180, kWinReturnButton), frames), 0);
   const int64_t after = UnixNow();
 
