@@ -8,8 +8,10 @@
 #include <cctype>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "platform/engine/completion_source.h"
+#include "platform/engine/outside_wait.h"
 #include "platform/net/web_socket.h"
 
 namespace platform::net {
@@ -98,6 +100,7 @@ struct HttpClient::Transfer {
   HttpClient* client = nullptr;  // null once finished or dropped
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
+  std::optional<engine::OutsideWait> waiting;  // while the exchange is in flight
   std::string method;
   std::string target;  // the URL without its query, for messages
   std::string body;
@@ -173,6 +176,7 @@ engine::Task<HttpResponse> HttpClient::Send(HttpRequest request) {
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
   transfer->client = this;
+  transfer->waiting.emplace();
   _transfers.push_back(transfer);
   if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
     Drop(*transfer);
@@ -206,6 +210,7 @@ void HttpClient::Drop(Transfer& transfer) {
     transfer.headerList = nullptr;
   }
   transfer.client = nullptr;
+  transfer.waiting.reset();
   std::erase_if(_transfers, [&](const auto& t) { return t.get() == &transfer; });
 }
 

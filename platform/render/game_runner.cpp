@@ -15,6 +15,7 @@
 #include "kashi_build_paths.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
+#include "platform/engine/outside_wait.h"
 #include "platform/engine/prefs.h"
 #include "platform/render/desktop_window.h"
 #include "platform/render/font_library.h"
@@ -190,8 +191,8 @@ int GameRunner::Run(const std::function<void(engine::World&)>& boot) {
       break;
     }
     // A window, and a headless run with no end, keep time with the clock; a counted headless run (a
-    // test, a screenshot) goes as fast as it can.
-    if (_window || _options.frames == 0) {
+    // test, a screenshot) goes as fast as it can, but for the frames it spends waiting on the network.
+    if (_window || _options.frames == 0 || engine::OutsideWait::Any()) {
       next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime));
       const auto now = Clock::now();
       if (next > now)

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "content/showcase/showcase_scene.h"
+#include "platform/engine/outside_wait.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
@@ -114,6 +115,27 @@ TEST_F(AppTest, ReplayInProcessCountsTapsOnTheShowcaseButton) {
   EXPECT_EQ(button->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->text,
             "ضربه‌ها: ۲");
   EXPECT_EQ(button->GetComponent<engine::Image>()->color, engine::Color::White()) << "two taps: colour back";
+}
+
+// A counted headless run races its frames, but while the game waits on the network it keeps the wall
+// clock: the frames an answer costs are the player's, however loaded the machine.
+TEST_F(AppTest, ACountedRunKeepsTheWallClockWhileTheGameWaitsOutside) {
+  platform::LaunchOptions o;
+  o.headless = true;
+  o.frames = 30;
+  o.dataDir = (dir / "data").string();
+  platform::GameRunner runner(o);
+  const auto start = std::chrono::steady_clock::now();
+  {
+    engine::OutsideWait exchange;
+    ASSERT_EQ(runner.Run([](engine::World& w) {
+      content::RegisterShowcaseScene(w.scenes());
+      w.scenes().LoadScene("Showcase");
+    }),
+              0);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 0.9 * 30 / o.targetFrameRate);
 }
 
 TEST_F(AppTest, WithoutDisplayTheGameSaysSoAndExitsWithTwo) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/outside_wait.h"
 #include "platform/engine/task_combinators.h"
 #include "tests/net/loopback.h"
 
@@ -121,9 +122,11 @@ TEST_F(HttpClientTest, ThePumpRunsOnlyWhileAnExchangeIsOpen) {
   _harness.world().tasks().Spawn(
       nettest::RunInto(client.Send(Request("GET", _server.Url("/slow"))), &slot, &error, &done));
   EXPECT_EQ(client.ActiveCount(), 1u);
+  EXPECT_TRUE(engine::OutsideWait::Any()) << "a counted headless run keeps the wall clock meanwhile";
   ASSERT_TRUE(nettest::RunUntil(_harness, [&] { return done; }));
   ASSERT_TRUE(slot.value);
   EXPECT_EQ(slot.value->body, "late");
+  EXPECT_FALSE(engine::OutsideWait::Any());
   _harness.Frames(2);
   EXPECT_EQ(client.ActiveCount(), 0u);
   EXPECT_EQ(_harness.world().tasks().RunningCount(), 0u);
@@ -175,6 +178,7 @@ TEST_F(HttpClientTest, AFlowThatStopsWaitingAbortsItsExchange) {
   std::string url = "http://127.0.0.1:" + std::to_string(silent.port()) + "/";
   EXPECT_EQ(Await(_harness, RaceAgainstDelay(client, url, 0.1f)), 1u);
   EXPECT_EQ(client.ActiveCount(), 0u);
+  EXPECT_FALSE(engine::OutsideWait::Any());
   _harness.Frames(2);
   EXPECT_EQ(_harness.world().tasks().RunningCount(), 0u);
 }
@@ -190,6 +194,7 @@ TEST_F(HttpClientTest, ClosingTheClientCancelsOpenExchanges) {
       &done));
   _harness.Frames(3);
   client.reset();
+  EXPECT_FALSE(engine::OutsideWait::Any());
   ASSERT_TRUE(nettest::RunUntil(
       _harness, [&] { return done; }, 2));
   ASSERT_TRUE(error);
