@@ -25,7 +25,6 @@
 namespace foundation {
 
 struct MainMenuContainer::Fields {
-  std::shared_ptr<home::GiftCodeContainer> giftCodeContainer;
   std::shared_ptr<home::DailyRewardLogic> dailyRewardLogic;
   std::shared_ptr<online::UpdateRewardEvaluator> updateRewardEvaluator;
   // Which set of fields this is, so that a world's teardown only empties the set it saw made.
@@ -68,7 +67,7 @@ void MainMenuContainer::Awake() {
   online::OnlineServices::Storage().gameRecoveryManager = std::make_shared<online::GameRecoveryManager>();
   f.dailyRewardLogic = std::make_shared<home::DailyRewardLogic>();
   f.updateRewardEvaluator = std::make_shared<online::UpdateRewardEvaluator>();
-  f.giftCodeContainer = std::make_shared<home::GiftCodeContainer>();
+  h.giftCodeContainer = std::make_shared<home::GiftCodeContainer>();
   h.mainMenuScrollObserver = std::make_shared<home::MainMenuScrollObserver>();
   online::OnlineServices::Storage().phoneAuthenticationContainer =
       std::make_shared<online::PhoneAuthenticationContainer>();
@@ -115,6 +114,7 @@ void MainMenuContainer::ResetForTests() {
   FoundationServices::Storage().heartView.Reset();
   home::HomeServices::Fields& h = home::HomeServices::Storage();
   h.shopPurchaseHandler.Reset();
+  h.giftCodeContainer.reset();
   h.mainMenuScrollObserver.reset();
   h.mainMenuManager.reset();
   h.mainMenuView.Reset();
@@ -159,7 +159,8 @@ engine::Ref<foundation::HeartView>& MainMenuContainer::HeartView() {
   return FoundationServices::Storage().heartView;
 }
 std::shared_ptr<home::GiftCodeContainer>& MainMenuContainer::GiftCodeContainer() {
-  return Statics().giftCodeContainer;
+  Statics();
+  return home::HomeServices::Storage().giftCodeContainer;
 }
 std::shared_ptr<home::MainMenuManager>& MainMenuContainer::MainMenuManager() {
   return home::HomeServices::Storage().mainMenuManager;

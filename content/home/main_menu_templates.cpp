@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/home/gift_code_templates.h"
 #include "content/home/home_hud_templates.h"
 #include "content/home/home_widget_templates.h"
 #include "content/home/profile_templates.h"
@@ -139,12 +140,16 @@ void BuildSettingPage(GameObject& root) {
   GameObject* supportRow = Child("SupportRow", content, {0, 0}, {840, 150});
   supportRow->AddComponent<LayoutElement>()->preferredHeight = 150;
   LabelledButton support = AddButton("SupportButton", supportRow, {0, 0}, {520, 140}, "پشتیبانی", true);
+  GameObject* giftRow = Child("GiftCodeRow", content, {0, 0}, {840, 150});
+  giftRow->AddComponent<LayoutElement>()->preferredHeight = 150;
+  LabelledButton gift = AddButton("GiftCodeButton", giftRow, {0, 0}, {520, 140}, "کد هدیه", true);
   auto* info = content->AddComponent<home::SettingTabInfoUpdater>();
   info->uniqueId = id;
   info->version = version;
   info->copyDeviceInfoButton = copy.button;
   info->supportButton = support.button;
   info->supportUrl = kSupportUrl;
+  info->giftCodeButton = gift.button;
   info->phoneAuthenticateButton = accountButton;
   info->referralNotification = dotGroup;
 }
@@ -241,6 +246,7 @@ void RegisterMainMenuTemplates(Assets& assets) {
   RegisterHomeHudTemplates(assets);
   RegisterProfileTemplates(assets);
   RegisterHomeWidgetTemplates(assets);
+  RegisterGiftCodeTemplates(assets);
   assets.RegisterTemplate("MainMenu-LeaderboardPage", [](GameObject& r) {
     BuildTitledPage(r, "جدول امتیازها");
     BuildLeaderboardPage(&r);

@@ -13,6 +13,14 @@ void AnimatedError::Setup(engine::RectTransform* parent, const std::string& text
   if (engine::Text* t = errorText.Get()) t->text = text;
 }
 
+void AnimatedError::ShowOnce(engine::Ref<engine::GameObject>& live, engine::RectTransform* parent,
+                             const std::string& text) {
+  if (live.Get()) return;
+  engine::GameObject* line = engine::Instantiate("AnimatedError", parent ? &parent->gameObject() : nullptr);
+  live = line;
+  if (auto* error = line->GetComponent<AnimatedError>()) error->Setup(parent, text);
+}
+
 void AnimatedError::Start() {
   _startScale = transform().localScale;
   if (engine::Text* t = errorText.Get()) _startColor = t->color;

@@ -21,6 +21,10 @@ class AnimatedError : public engine::Component {
 
   // Moves under `parent` keeping its local placement, at scale 1, showing `text`.
   void Setup(engine::RectTransform* parent, const std::string& text);
+  // A new line from the template, set up under `parent`; `live` keeps it. Nothing while the line `live`
+  // already holds is on screen.
+  static void ShowOnce(engine::Ref<engine::GameObject>& live, engine::RectTransform* parent,
+                       const std::string& text);
 
  protected:
   void Start() override;

@@ -43,6 +43,9 @@ std::shared_ptr<home::MainMenuScrollObserver>& HomeServices::MainMenuScrollObser
 engine::Ref<home::ShopPurchaseHandler>& HomeServices::ShopPurchaseHandler() {
   return Storage().shopPurchaseHandler;
 }
+std::shared_ptr<home::GiftCodeContainer>& HomeServices::GiftCodeContainer() {
+  return Storage().giftCodeContainer;
+}
 
 HomeServices::LevelGeneratorTable& HomeServices::LevelGenerators() {
   if (!TheLinks().levelGenerators) throw std::logic_error("HomeServices: the level modes are not linked");

@@ -15,6 +15,7 @@ class DataSendSystemManager;
 }
 
 namespace home {
+class GiftCodeContainer;
 class InShopPlayerDataUpdater;
 class MainMenuManager;
 class MainMenuScrollObserver;
@@ -35,6 +36,7 @@ class HomeServices {
     std::shared_ptr<home::MainMenuManager> mainMenuManager;
     std::shared_ptr<home::MainMenuScrollObserver> mainMenuScrollObserver;
     engine::Ref<home::ShopPurchaseHandler> shopPurchaseHandler;
+    std::shared_ptr<home::GiftCodeContainer> giftCodeContainer;
   };
   using LevelGeneratorTable = std::map<std::type_index, std::shared_ptr<core_game::ILevelGenerator>>;
   // What the play entries reach of the app-wide services, filled by the composition root.
@@ -50,6 +52,7 @@ class HomeServices {
   static std::shared_ptr<home::MainMenuManager>& MainMenuManager();
   static std::shared_ptr<home::MainMenuScrollObserver>& MainMenuScrollObserver();
   static engine::Ref<home::ShopPurchaseHandler>& ShopPurchaseHandler();
+  static std::shared_ptr<home::GiftCodeContainer>& GiftCodeContainer();
   // MainContainer.LevelGenerators: the one instance of each level mode, kept across restarts.
   static LevelGeneratorTable& LevelGenerators();
   // Null until the composition root links it.

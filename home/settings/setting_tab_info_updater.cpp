@@ -6,10 +6,13 @@
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/public_id.h"
 #include "foundation/popups/int_result_model.h"
+#include "foundation/popups/popup_manager.h"
 #include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
 #include "foundation/utils/bounded_count.h"
 #include "foundation/utils/json_serialization_utility.h"
+#include "home/gift_code/gift_code_container.h"
+#include "home/gift_code/gift_code_popup.h"
 #include "home/main_menu/main_menu_manager.h"
 #include "home/services/home_services.h"
 #include "online/nakama/nakama_manager.h"
@@ -35,6 +38,10 @@ void SettingTabInfoUpdater::Awake() {
   if (engine::Button* b = copyDeviceInfoButton.Get())
     b->onClick.AddListener([self] {
       if (SettingTabInfoUpdater* me = self.Get()) me->CopyDeviceInfo();
+    });
+  if (engine::Button* b = giftCodeButton.Get())
+    b->onClick.AddListener([self] {
+      if (SettingTabInfoUpdater* me = self.Get()) me->OpenGiftCodePopup();
     });
   ShowPlayerData();
   if (online::PhoneAuthenticateButton* account = phoneAuthenticateButton.Get()) account->Initialize(this);
@@ -68,6 +75,12 @@ void SettingTabInfoUpdater::CopyDeviceInfo() {
 
 void SettingTabInfoUpdater::OpenWebsite(const std::string& url) {
   if (!url.empty()) platform::UrlOpener::Shared().OpenUrl(url);
+}
+
+void SettingTabInfoUpdater::OpenGiftCodePopup() {
+  auto* popup =
+      foundation::FoundationServices::PopupManager()->ShowPopup<GiftCodePopup>(GiftCodePopup::kPopupKey);
+  if (auto& gifts = HomeServices::GiftCodeContainer()) gifts->GiftCodeLogic->Initialize(popup);
 }
 
 void SettingTabInfoUpdater::SetNotificationState(bool state) {

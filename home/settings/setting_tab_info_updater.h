@@ -43,6 +43,8 @@ class SettingTabInfoUpdater : public online::AccountStateView {
   void CopyDeviceInfo();
   void OpenWebsite(const std::string& url);
   void SetNotificationState(bool state);
+  // Queues "GiftCodePopup" and hands it to the gift-code logic.
+  void OpenGiftCodePopup();
 
   // Asks the server for the new referrals, records them and shows the dots. A failure is logged and
   // changes nothing. The count is recorded even when the page has gone meanwhile, since the server

@@ -194,11 +194,7 @@ void AuthenticationPopup::ResendOtp() {
 }
 
 void AuthenticationPopup::SendError(const std::string& message) {
-  if (_errorObject.Get()) return;
-  engine::RectTransform* parent = errorParent.Get();
-  engine::GameObject* toast = engine::Instantiate("AnimatedError", parent ? &parent->gameObject() : nullptr);
-  _errorObject = toast;
-  if (auto* error = toast->GetComponent<foundation::AnimatedError>()) error->Setup(parent, message);
+  foundation::AnimatedError::ShowOnce(_errorObject, errorParent.Get(), message);
 }
 
 void AuthenticationPopup::UpdateSettingU() {

@@ -1,6 +1,9 @@
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "tests/devserver/devserver_fixture.h"
+#include "tools/devserver/schema.h"
 
 namespace devserver_test {
 namespace {
@@ -176,6 +179,29 @@ TEST_F(RpcTest, GiftCodesAreReadableSystemObjectsThatDeletionUsesUp) {
   EXPECT_TRUE(read().empty());
   EXPECT_EQ(Rpc(player, "delete_gift_code", {{"collectionKey", "NOWRUZ1404"}})["status"], 404);
   EXPECT_EQ(Rpc(player, "delete_gift_code", json::object())["status"], 400);
+}
+
+// A code is read by whoever knows it; no client may list the collection, under any owner or path.
+TEST_F(RpcTest, NoPlayerListsTheGiftCodes) {
+  server->WriteSystemObject("GiftCode", "YALDA-7F3Q", R"({"rewards":[{"Type":0,"value":500}]})");
+  server->WriteSystemObject("Announcements", "today", R"({"text":"hi"})");
+  auto player = Login("device-0000000002");
+  const std::string system = devserver::kSystemUserId;
+  const std::vector<std::string> paths = {"/v2/storage/GiftCode?limit=100",
+                                          "/v2/storage/GiftCode?limit=100&user_id=" + system,
+                                          "/v2/storage/GiftCode/" + system + "?limit=100"};
+  for (const std::string& path : paths) {
+    auto res = Get(player, path);
+    ASSERT_TRUE(res) << path;
+    EXPECT_EQ(res->status, 403) << path << ": " << res->body;
+    EXPECT_EQ(res->body.find("YALDA-7F3Q"), std::string::npos) << path;
+  }
+  auto other = Json(Get(player, "/v2/storage/Announcements?limit=100"))["objects"];
+  EXPECT_EQ(other.size(), 1u) << "other public collections still list";
+  auto read =
+      Json(Send("POST", player, "/v2/storage",
+                {{"object_ids", {{{"collection", "GiftCode"}, {"key", "YALDA-7F3Q"}, {"user_id", ""}}}}}));
+  EXPECT_EQ(read["objects"].size(), 1u) << "the read by key is unchanged";
 }
 
 }  // namespace

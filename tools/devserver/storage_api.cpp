@@ -44,6 +44,10 @@ const json& ArrayMember(const json& body, const char* name) {
 void ListHandler(ApiContext& ctx, const httplib::Request& req, httplib::Response& res, std::string collection,
                  std::string userId) {
   auto session = RequireSession(req, ctx);
+  // As the game server's before-hook does: a gift code is public so that whoever knows it can read it,
+  // and a listing would hand every code to anyone.
+  if (!ctx.config.giftCodeCollection.empty() && collection == ctx.config.giftCodeCollection)
+    throw ApiError(Code::kPermissionDenied, "Listing this collection is not allowed.");
   ctx.tournamentResults.Publish();
   int limit = QueryInt32(req, "limit").value_or(1);
   std::optional<std::string> owner;
