@@ -155,7 +155,8 @@ void YaldaMainPopup::StartLevel() {
 engine::Task<> YaldaMainPopup::TryToLoadCoreGame() {
   _isLoading = true;
   // The recovery check comes first; a failed check still loads the level.
-  if (!co_await home::CoreGameEntry::TryToLoadCoreGame()) _isLoading = false;
+  const bool started = co_await home::CoreGameEntry::TryToLoadCoreGame();
+  if (!started) _isLoading = false;
 }
 
 void YaldaMainPopup::OpenShop() {
