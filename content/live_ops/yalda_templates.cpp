@@ -99,7 +99,7 @@ void BuildResultTab(GameObject* tab, live_ops::YaldaEventPopup* popup) {
   for (int i = 0; i < kResultSlots; ++i) {
     const std::string rank = std::to_string(i + 1);
     GameObject* slot = Child("Result" + rank, tab, {0, 520 - 260.f * static_cast<float>(i)}, {860, 230});
-    AddImage(slot, "ui/well", i == 0 ? Color::Hex(0xF6C453) : Color::Hex(0xF3E6CC));
+    AddImage(slot, "ui/panel", i == 0 ? Color::Hex(0xF6C453) : Color::Hex(0xF3E6CC));
     AddText(Child("Rank", slot, {360, 0}, {100, 100}), foundation::LocalizationUtils::ToPersianNumbers(rank),
             64, kTitleColor, "bold");
     FramedAvatar avatar = AddFramedAvatar("Profile", slot, {200, 0}, 190);
@@ -150,7 +150,8 @@ void BuildInfoPopup(GameObject& root) {
   AddText(Child("Title", panel, {0, 280}, {600, 90}), kEventTitle, 54, kTitleColor, "bold");
   AddImage(Child("Icon", panel, {0, 120}, {170, 170}), kPomegranate, Color::White(), ImageType::Simple);
   AddText(Child("Text", panel, {0, -60}, {780, 170}),
-          "مرحله‌های یلدا را ببر، انار جمع کن و در جدول امتیازات بالا "
+          "مرحله‌های یلدا را ببر، انار جمع کن و در جدول امتیازات "
+          "بالا "
           "برو!",
           38, kBodyColor);
   popup->referralTitle =

@@ -63,6 +63,8 @@ engine::Task<> YaldaMainPopup::Setup(std::function<void()> onClose) {
   _onClose = std::move(onClose);
   InitializeLevelGenerator();
   ChangePlayButtonUi();
+  // Play waits for the answer whether the event still accepts scores.
+  if (engine::Button* play = startLevelButton.Get()) play->interactable = false;
   SetShown(miniLoading, true);
   try {
     std::shared_ptr<online::NakamaManager> gateway = online::OnlineServices::NakamaManager();

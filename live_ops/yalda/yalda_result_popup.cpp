@@ -93,6 +93,7 @@ engine::Task<> YaldaResultPopup::Setup(std::shared_ptr<YaldaEventConfig> config,
     co_await slot->Setup((*results)[i]);
     slot->gameObject().SetActive(true);
   }
+  engine::Debug::Log("Yalda results: " + std::to_string(results->size()) + " players shown");
   if (foundation::BasePopupController* popup = waiting.Get()) popup->Close();
 }
 

@@ -33,6 +33,17 @@ constexpr const char* kNextEvent = "660 150";  // the panel's event name: the ne
 constexpr const char* kStartEvent = "845 150";
 constexpr const char* kPlayYalda = "520 1535";  // the panel's actions row
 constexpr const char* kWinReturnButton = "540 1230";
+constexpr const char* kPlayerScoreUp10 = "980 270";  // the panel's first row, PlayerScore
+constexpr const char* kPlayerScoreDown1 = "740 270";
+// The event popup's main tab, and the info popup.
+constexpr const char* kEventPopupClose = "110 180";
+constexpr const char* kEventPopupInfo = "970 180";
+constexpr const char* kEventPopupPlay = "540 1510";
+constexpr const char* kInfoPopupClose = "160 650";
+// The right bar's first button once the event runs beside the win streak and the shop race.
+constexpr const char* kYaldaButton = "940 508";
+// A player at the event's minimum level meets the magnet's introduction in the event's first level.
+constexpr const char* kPowerupIntroOk = "540 1365";
 
 int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -65,6 +76,21 @@ class YaldaAppTest : public levelend_test::BinaryRunTest {
     return std::to_string(frame) + " tap " + point + "\n";
   }
   fs::path Shot(const std::string& name) { return fs::path(KASHI_BINARY).parent_path() / name; }
+
+  // Through the panel: first the player's level raised to `raiseTo` (steps of ten up, then of one
+  // down), then the event started at once, whatever its season; the start closes the panel.
+  std::string StartFromPanel(int frame, int raiseTo = 0) {
+    std::string script = At(frame, kDevButton);
+    int step = 0;
+    for (int score = 0; score < raiseTo; score += 10) script += At(frame + 5 * ++step, kPlayerScoreUp10);
+    for (int over = (raiseTo + 9) / 10 * 10 - raiseTo; over > 0; --over)
+      script += At(frame + 5 * ++step, kPlayerScoreDown1);
+    // The panel shows the loaded events in the registry's order, the first at first.
+    const int place = RegistryPlace("YaldaEventConfig");
+    EXPECT_GE(place, 0);
+    for (int i = 1; i <= place; ++i) script += At(frame + 5 * ++step, kNextEvent);
+    return script + At(frame + 5 * ++step, kStartEvent);
+  }
 
   // The taps that win the first event level as the binary deals it, worked out on the same board here.
   std::string WinningTaps(int firstFrame, int* lastFrame) {
@@ -109,12 +135,7 @@ TEST_F(YaldaAppTest, TheEventStartedFromThePanelWinsItsFirstLevelWithTheTimeLeft
   constexpr int kPlay = 2830;
   int afterTaps = 0;
   const std::string tiles = WinningTaps(kPlay + 280, &afterTaps);
-  // The panel shows the loaded events in the registry's order, the first at first.
-  const int place = RegistryPlace("YaldaEventConfig");
-  ASSERT_GE(place, 0);
-  std::string toLevel = At(kPanel, kDevButton);
-  for (int i = 1; i <= place; ++i) toLevel += At(kPanel + 5 * i, kNextEvent);
-  toLevel += At(kPanel + 5 * (place + 1), kStartEvent) + At(kPanel + 40, kDevButton) + At(kPlay, kPlayYalda);
+  const std::string toLevel = StartFromPanel(kPanel) + At(kPanel + 40, kDevButton) + At(kPlay, kPlayYalda);
 
   ASSERT_EQ(RunOnline(toLevel, kPlay + 270, Shot("yalda_level_board.png").string()), 0);
   story_testing::FreshDataPastTheIntro(dir / "data");
@@ -141,6 +162,44 @@ TEST_F(YaldaAppTest, TheEventStartedFromThePanelWinsItsFirstLevelWithTheTimeLeft
   EXPECT_GT(subScore, 0);
   EXPECT_LE(subScore, (serverStart[1] + kRunningSeconds - before) * 10 + 10);
   EXPECT_GE(subScore, (serverStart[0] + kRunningSeconds - after - frames / 30) * 10 - 10);
+}
+
+TEST_F(YaldaAppTest, TheButtonsPopupPlaysTheFirstLevelShowsItsPomegranatesAndLaterTheResults) {
+  // Verified as the event's verification tab leaves a player, and named as the profile editor names one.
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    prefs.SetInt("Yalda_Authenticated_Token", 1);
+    prefs.SetString("PlayerName", "سارا");
+  }
+  std::ifstream shipped(std::string(KASHI_ASSET_DIR) + "/config/YaldaEventConfig.json");
+  const int minLevel = nlohmann::json::parse(shipped)["MinLevel"];
+  // Each step that waits for the game server has well over a second of frames (a headless run counts
+  // its frames faster than the wall clock).
+  std::string script = StartFromPanel(380, minLevel);
+  script += At(2000, kEventPopupClose);  // the popup opens by itself at the run's first chance
+  script += At(2100, kYaldaButton) + At(2300, kEventPopupInfo) + At(2500, kInfoPopupClose);
+  script += At(4000, kEventPopupPlay) + At(4300, kPowerupIntroOk);
+  int afterTaps = 0;
+  script += WinningTaps(4400, &afterTaps);
+  script += At(afterTaps + 180, kWinReturnButton);
+  const fs::path mainTab = Shot("yalda_main_tab.png");
+  ASSERT_EQ(RunOnline(script, afterTaps + 2500, mainTab.string()), 0);
+  {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("PlayerYaldaLevel", -1), 1);
+    EXPECT_EQ(prefs.GetInt("PlayerYaldaCurrency", -1), 10);
+    EXPECT_EQ(prefs.GetInt("PlayerScore", -1), minLevel) << "the main progression does not move";
+    EXPECT_FALSE(prefs.GetString("Yalda_Start_Date_Token", "").empty()) << "the ranking started the event";
+  }
+  // The player's record is on the board: the results list it.
+  EXPECT_EQ(server->PublishYaldaResults(), 1);
+
+  // The next run's first opening shows the results.
+  const fs::path results = Shot("yalda_results_tab.png");
+  ASSERT_EQ(RunOnline("", 2500, results.string()), 0);
+  std::ifstream log(dir / "data/kashi.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Yalda results: 1 players shown"), std::string::npos);
 }
 
 }  // namespace
