@@ -15,8 +15,8 @@
 #include "kashi_build_paths.h"
 #include "platform/engine/texture.h"
 #include "platform/render/png_io.h"
+#include "tests/home/home_app_fixture.h"
 #include "tests/net/loopback.h"
-#include "tests/story/past_the_intro.h"
 
 namespace home_test {
 namespace {
@@ -31,29 +31,8 @@ constexpr int kTabY = 1805;       // the middle of the tab bar
 constexpr int kHighlightHomeX = 48, kHighlightShopX = 1032;
 constexpr uint32_t kTabBarColour = 0x22395B, kMenuBackground = 0xF6E7C8;
 
-class MainMenuAppTest : public ::testing::Test {
+class MainMenuAppTest : public HomeAppTest {
  protected:
-  void SetUp() override {
-    _dir = fs::temp_directory_path() / ("kashi_menu_run_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
-  }
-  void TearDown() override { fs::remove_all(_dir); }
-
-  // A fresh data folder for each run, so every run is a first start.
-  int Run(const std::string& script, int frames, const fs::path& screenshot) {
-    story_testing::FreshDataPastTheIntro(_dir / "data");
-    const fs::path input = _dir / "input.txt";
-    std::ofstream(input) << script;
-    // A game server that refuses at once (nothing listens on port 1), whatever else runs on this machine.
-    const std::string cmd = "'" KASHI_BINARY "' --headless --server http://127.0.0.1:1 --frames " +
-                            std::to_string(frames) + " --input '" + input.string() + "' --data-dir '" +
-                            (_dir / "data").string() + "' --screenshot '" + screenshot.string() + "' 2>'" +
-                            (_dir / "stderr.txt").string() + "' >/dev/null";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
   // One swipe across the pager starting at `frame`, `dx` reference pixels sideways (the pager follows
   // the finger from where the drag began, 10 pixels in).
   static std::string Swipe(int frame, int dx) {
@@ -64,18 +43,9 @@ class MainMenuAppTest : public ::testing::Test {
     out << frame + 11 << " up " << x0 + dx << " " << y << "\n";
     return out.str();
   }
-  static uint32_t Rgb(const engine::Texture& shot, int x, int y) {
-    return shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF;
-  }
   static bool Greenish(uint32_t rgb) {
     const int r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
     return g > r + 30 && g > b + 30;
-  }
-  // Where the pictures the closing note describes go: beside the binary, never the sources.
-  static fs::path Shot(const std::string& name) { return fs::path(KASHI_BINARY).parent_path() / name; }
-  std::string Log() {
-    std::ifstream in(_dir / "stderr.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // The events the run sent to the desktop GameAnalytics kit, wherever in the data folder it keeps them.
@@ -87,8 +57,6 @@ class MainMenuAppTest : public ::testing::Test {
       }
     return "";
   }
-
-  fs::path _dir;
 };
 
 TEST_F(MainMenuAppTest, SwipesTabsTheBackKeyAndThePlayButtonWorkInTheGame) {

@@ -15,7 +15,7 @@
 #include "platform/engine/prefs.h"
 #include "platform/engine/texture.h"
 #include "platform/render/png_io.h"
-#include "tests/story/past_the_intro.h"
+#include "tests/home/home_app_fixture.h"
 
 namespace home_test {
 namespace {
@@ -45,50 +45,21 @@ constexpr const char* kMusicOffThenDecoration =
     "930 tap 919 1397\n";
 constexpr int kDecorationFrame = 1000;
 
-class ProfileAppTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    _dir = fs::temp_directory_path() / ("kashi_profile_run_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
-  }
-  void TearDown() override { fs::remove_all(_dir); }
-
-  // A first start on a fresh data folder, past the story's intro; a game server that refuses at once.
-  int Run(const std::string& script, int frames, const fs::path& screenshot) {
-    story_testing::FreshDataPastTheIntro(_dir / "data");
-    std::ofstream(_dir / "input.txt") << script;
-    const std::string cmd = "'" KASHI_BINARY "' --headless --server http://127.0.0.1:1 --frames " +
-                            std::to_string(frames) + " --input '" + (_dir / "input.txt").string() +
-                            "' --data-dir '" + (_dir / "data").string() + "' --screenshot '" +
-                            screenshot.string() + "' 2>'" + (_dir / "stderr.txt").string() + "' >/dev/null";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  static fs::path Shot(const std::string& name) { return fs::path(KASHI_BINARY).parent_path() / name; }
-  std::string Log() {
-    std::ifstream in(_dir / "stderr.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static uint32_t Rgb(const engine::Texture& shot, int x, int y) {
-    return shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF;
-  }
-
-  fs::path _dir;
-};
+// A first start on a fresh data folder, past the story's intro; a game server that refuses at once.
+class ProfileAppTest : public HomeAppTest {};
 
 TEST_F(ProfileAppTest, ABoughtAvatarAndFrameShowOnTheHudThenTheMusicGoesOffAndTheShortcutLeadsToTheRoom) {
   // The editor under its confirmation; nothing paid yet.
   ASSERT_EQ(Run(kToConfirmation, kConfirmFrame - 5, Shot("profile_app_confirmation.png")), 0) << Log();
   {
-    engine::SqlitePrefs prefs((_dir / "data/prefs.db").string());
+    engine::SqlitePrefs prefs(Store());
     EXPECT_EQ(prefs.GetInt("PlayerCoin", -1), 1000);
     EXPECT_FALSE(prefs.HasKey("PurchasedAvatars"));
   }
   ASSERT_TRUE(fs::exists(Shot("profile_app_confirmation.png")));
 
   ASSERT_EQ(Run(kToConfirmation + kConfirm, kConfirmFrame + 100, Shot("profile_app_hud.png")), 0) << Log();
-  engine::SqlitePrefs prefs((_dir / "data/prefs.db").string());
+  engine::SqlitePrefs prefs(Store());
   EXPECT_EQ(prefs.GetInt("PlayerCoin", -1), 500) << "the first run's 1000, less 300 and 200";
   EXPECT_EQ(prefs.GetString("PurchasedAvatars", ""), "Avatar-05");
   EXPECT_EQ(prefs.GetString("PurchasedFrames", ""), "Frame-03");
@@ -120,7 +91,7 @@ TEST_F(ProfileAppTest, ABoughtAvatarAndFrameShowOnTheHudThenTheMusicGoesOffAndTh
             0)
       << Log();
   {
-    engine::SqlitePrefs after((_dir / "data/prefs.db").string());
+    engine::SqlitePrefs after(Store());
     EXPECT_EQ(after.GetInt("MusicSettingActiveness", -1), 0);
     EXPECT_EQ(after.GetInt("SfxSettingActiveness", 1), 1);
   }

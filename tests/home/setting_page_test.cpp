@@ -2,18 +2,13 @@
 // support page, the account button and the referrals claimed against the devserver; and the game binary
 // showing the page.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "foundation/player_data/public_id.h"
 #include "foundation/prefs/pref_manager.h"
 #include "home/settings/setting_tab_info_updater.h"
-#include "kashi_build_paths.h"
 #include "online/phone_auth/phone_authenticate_button.h"
 #include "platform/engine/clipboard.h"
 #include "platform/engine/log.h"
@@ -24,8 +19,8 @@
 #include "platform/render/png_io.h"
 #include "platform/services/app_info/app_info.h"
 #include "platform/services/url/url_opener.h"
+#include "tests/home/home_app_fixture.h"
 #include "tests/home/main_menu_fixture.h"
-#include "tests/story/past_the_intro.h"
 #include "tools/devserver/dev_server.h"
 
 namespace home_test {
@@ -202,22 +197,14 @@ TEST_F(ReferrerClaimTest, AnAnswerThatArrivesAfterThePageHasGoneIsStillCounted) 
 }
 
 // The game binary from a fresh data folder: the Home page's Setting shortcut leads to the page.
-TEST(SettingPageAppTest, TheSettingShortcutOpensThePageInTheGame) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("kashi_setting_run_" + std::to_string(::getpid()));
-  story_testing::FreshDataPastTheIntro(dir / "data");
-  std::ofstream(dir / "input.txt") << "450 tap 160 1397\n";
-  const fs::path shot = fs::path(KASHI_BINARY).parent_path() / "setting_page.png";
-  const std::string cmd = "'" KASHI_BINARY "' --headless --server http://127.0.0.1:1 --frames 530 --input '" +
-                          (dir / "input.txt").string() + "' --data-dir '" + (dir / "data").string() +
-                          "' --screenshot '" + shot.string() + "' 2>/dev/null >/dev/null";
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  auto page = platform::ReadPng(shot.string());
+class SettingPageAppTest : public HomeAppTest {};
+
+TEST_F(SettingPageAppTest, TheSettingShortcutOpensThePageInTheGame) {
+  ASSERT_EQ(Run("450 tap 160 1397\n", 530, Shot("setting_page.png")), 0) << Log();
+  auto page = platform::ReadPng(Shot("setting_page.png").string());
   ASSERT_TRUE(page);
-  const uint32_t tab = page->pixels[1800 * page->width + 538] & 0xFFFFFF;
+  const uint32_t tab = Rgb(*page, 538, 1800);
   EXPECT_GT((tab >> 8) & 0xff, ((tab >> 16) & 0xff) + 40) << "the highlight under the Setting tab";
-  fs::remove_all(dir);
 }
 
 }  // namespace
