@@ -6,6 +6,7 @@
 #include "content/home/home_hud_templates.h"
 #include "content/home/home_widget_templates.h"
 #include "content/home/profile_templates.h"
+#include "content/home/rate_us_templates.h"
 #include "content/home/shop_templates.h"
 #include "content/home/story_templates.h"
 #include "content/live_ops/leaderboard_templates.h"
@@ -79,12 +80,14 @@ void BuildHomePage(GameObject& root) {
   player->levelTextDataRect = &level->transform();
   AddEventButtonBars(page);
   AddHomeShortcuts(page);
+  AddRateUsShortcut(page);
   AddPageAnimator(page, MenuType::Home,
                   {{"HomeHud", "MenuSlideFromRight"},
                    {"LuckyPlant", "MenuSlideFromLeft"},
                    {"PlayButton", "MenuPopIn"},
                    {"StoryShortcut", "MenuPopIn"},
-                   {"SettingShortcut", "MenuPopIn"}});
+                   {"SettingShortcut", "MenuPopIn"},
+                   {"RateUsTarget", "MenuPopIn"}});
 }
 
 void BuildTitledPage(GameObject& root, const std::string& title) {
@@ -95,7 +98,7 @@ void BuildSettingPage(GameObject& root) {
   GameObject* page = PageRoot(root);
   Text* title = PageTitle(page, "تنظیمات");
   // Lit while there are new referrals, as the Setting tab's dot is.
-  GameObject* dot = Child("ReferralNotif", &title->gameObject(), {230, 40}, {40, 40});
+  GameObject* dot = Child("ReferralNotif", &title->gameObject(), {-160, 40}, {40, 40});
   AddImage(dot, "ui/button", Color::Hex(0xE8413A));
   auto* dotGroup = dot->AddComponent<CanvasGroup>();
   dotGroup->alpha = 0;
@@ -247,6 +250,7 @@ void RegisterMainMenuTemplates(Assets& assets) {
   RegisterProfileTemplates(assets);
   RegisterHomeWidgetTemplates(assets);
   RegisterGiftCodeTemplates(assets);
+  RegisterRateUsTemplates(assets);
   assets.RegisterTemplate("MainMenu-LeaderboardPage", [](GameObject& r) {
     BuildTitledPage(r, "جدول امتیازها");
     BuildLeaderboardPage(&r);
