@@ -114,6 +114,11 @@ class PhoneAuthTest : public cloudtest::CloudTest {
     _button->button = button;
     _button->buttonTitle = engine::GameObject::Create("Title", go)->AddComponent<engine::Text>();
     _button->Initialize(updater);
+    // The page asks the server for its referrals when created; that request is done before a test
+    // counts the account flow's own.
+    ASSERT_TRUE(RunUntil([this] {
+      return _log.Contains("Unclaimed reward: ") || _log.Contains("Failed to cache data from server: ");
+    }));
   }
   std::string ButtonTitle() { return _button->buttonTitle.Get()->text; }
   void ClickAccountButton() { _button->button.Get()->onClick.Invoke(); }
