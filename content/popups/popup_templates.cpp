@@ -155,28 +155,7 @@ void BuildAuthenticationPopup(GameObject& root) {
   popup->enterAnimationKey = kJellyEnter;
   popup->exitAnimationKey = kJellyExit;
   AddText(Child("Title", panel, {0, 370}, {680, 110}), "اتصال به حساب", 60, kTitleColor, "bold");
-
-  GameObject* given = Child("GivenPhoneNumberHolder", panel, {0, 240}, {780, 90});
-  popup->givenPhoneNumberHolder = given;
-  popup->givenPhoneNumber = AddText(Child("GivenPhoneNumber", given, {90, 0}, {560, 90}), "", 46, kBodyColor);
-  LabelledButton edit = AddButton("EditPhoneNumberButton", given, {-300, 0}, {160, 86}, "ویرایش", true);
-  edit.label->fontSize = 36;
-  popup->editPhoneNumberButton = edit.button;
-  Image* cover = AddImage(Fill("DarkCover", &edit.button->gameObject()), "ui/panel", {0, 0, 0, 0.45f},
-                          ImageType::Filled);
-  cover->fillAmount = 0;
-  popup->editPhoneNumberButtonDarkCover = cover;
-
-  popup->inputField = AddInputField("InputField", panel, {0, 80}, {720, 130}, "");
-
-  GameObject* timer = Child("TimerHolder", panel, {0, -70}, {600, 80});
-  popup->timerHolder = timer;
-  popup->timerText = AddText(Fill("TimerText", timer), "", 44, kBodyColor);
-
-  LabelledButton submit = AddButton("SubmitButton", panel, {0, -230}, {440, 150}, "");
-  popup->submitButton = submit.button;
-  popup->submitButtonTitle = submit.label;
-  popup->errorParent = &Child("ErrorParent", panel, {0, -380}, {800, 90})->transform();
+  WirePhoneCodeForm(*popup, AddPhoneCodeForm(panel, 240));
   popup->closeButton = CloseCross(panel, size);
 }
 
@@ -232,6 +211,32 @@ constexpr Entry kTemplates[] = {
 };
 
 }  // namespace
+
+PhoneCodeFormParts AddPhoneCodeForm(GameObject* panel, float y) {
+  PhoneCodeFormParts parts{};
+  GameObject* given = Child("GivenPhoneNumberHolder", panel, {0, y}, {780, 90});
+  parts.givenPhoneNumberHolder = given;
+  parts.givenPhoneNumber = AddText(Child("GivenPhoneNumber", given, {90, 0}, {560, 90}), "", 46, kBodyColor);
+  LabelledButton edit = AddButton("EditPhoneNumberButton", given, {-300, 0}, {160, 86}, "ویرایش", true);
+  edit.label->fontSize = 36;
+  parts.editPhoneNumberButton = edit.button;
+  Image* cover = AddImage(Fill("DarkCover", &edit.button->gameObject()), "ui/panel", {0, 0, 0, 0.45f},
+                          ImageType::Filled);
+  cover->fillAmount = 0;
+  parts.editPhoneNumberButtonDarkCover = cover;
+
+  parts.inputField = AddInputField("InputField", panel, {0, y - 160}, {720, 130}, "");
+
+  GameObject* timer = Child("TimerHolder", panel, {0, y - 310}, {600, 80});
+  parts.timerHolder = timer;
+  parts.timerText = AddText(Fill("TimerText", timer), "", 44, kBodyColor);
+
+  LabelledButton submit = AddButton("SubmitButton", panel, {0, y - 470}, {440, 150}, "");
+  parts.submitButton = submit.button;
+  parts.submitButtonTitle = submit.label;
+  parts.errorParent = &Child("ErrorParent", panel, {0, y - 620}, {800, 90})->transform();
+  return parts;
+}
 
 void RegisterPopupTemplates(Assets& assets) {
   for (const Entry& entry : kTemplates) assets.RegisterTemplate(entry.key, entry.build);

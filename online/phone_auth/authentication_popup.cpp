@@ -1,20 +1,13 @@
 #include "online/phone_auth/authentication_popup.h"
 
-#include <algorithm>
-#include <exception>
-
-#include "foundation/clock/time_manager.h"
 #include "foundation/player_data/data_manager.h"
 #include "foundation/popups/animated_error.h"
 #include "foundation/services/foundation_services.h"
-#include "foundation/utils/date_time.h"
-#include "foundation/utils/localization_utils.h"
-#include "foundation/utils/time_utils.h"
 #include "online/phone_auth/account_state_view.h"
 #include "online/phone_auth/authentication_logic.h"
 #include "online/phone_auth/phone_authentication_container.h"
+#include "online/phone_auth/phone_code_count_down.h"
 #include "online/services/online_services.h"
-#include "platform/engine/log.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
@@ -25,7 +18,6 @@ namespace {
 
 constexpr const char* kEnterNumber = "تلفن خود را وارد کنید";
 constexpr const char* kEnterCode = "کد یکبار مصرف را وارد کنید";
-constexpr const char* kTimeError = "خطا در محاسبه زمان";
 
 void SetText(const engine::Ref<engine::Text>& field, const std::string& value) {
   if (engine::Text* t = field.Get()) t->text = value;
@@ -133,50 +125,22 @@ void AuthenticationPopup::SubmitOtp(const std::string& phoneNumber) {
   if (auto logic = Logic()) logic->TryToSubmitOtp(VarificationRequestModel{phoneNumber, code});
 }
 
-void AuthenticationPopup::EndCountDownVisuals() {
-  if (engine::Image* cover = editPhoneNumberButtonDarkCover.Get()) cover->fillAmount = 0;
-  if (engine::Button* edit = editPhoneNumberButton.Get()) edit->interactable = true;
+PhoneCodeCountDown AuthenticationPopup::CountDown() const {
+  return {editPhoneNumberButton, editPhoneNumberButtonDarkCover, timerHolder, timerText};
 }
 
 engine::Task<> AuthenticationPopup::SetupTimer(int64_t retryTicks) {
   int generation = ++_timerGeneration;
-  auto time = foundation::FoundationServices::TimeManager();
-  int64_t now = co_await time->GetOnlineEpochTime();
-  int64_t total = retryTicks - now;
-  if (engine::Image* cover = editPhoneNumberButtonDarkCover.Get()) cover->fillAmount = 1;
-  if (engine::Button* edit = editPhoneNumberButton.Get()) edit->interactable = false;
-  while (now < retryTicks) {
-    try {
-      now = co_await CalculateTime(retryTicks, total);
-    } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string("Phone code count-down: ") + e.what());
-      EndCountDownVisuals();
-      SetText(timerText, kTimeError);
-    }
-    // A newer code's count-down has taken over.
-    if (generation != _timerGeneration) co_return;
-  }
-  EndCountDownVisuals();
-  SetActive(timerHolder, false);
-  ResendOtp();
+  engine::Ref<AuthenticationPopup> self(this);
+  // A newer code's count-down takes over.
+  std::function<bool()> isCurrent = [self, generation] {
+    return self.Get() && self.Get()->_timerGeneration == generation;
+  };
+  if (co_await PhoneCodeCountDown::Run(CountDown(), retryTicks, std::move(isCurrent))) ResendOtp();
 }
 
 engine::Task<int64_t> AuthenticationPopup::CalculateTime(int64_t retryTicks, int64_t totalTicks) {
-  auto time = foundation::FoundationServices::TimeManager();
-  int64_t now = co_await time->GetOnlineEpochTime();
-  int64_t remaining = retryTicks - now;
-  if (remaining <= 0) {
-    EndCountDownVisuals();
-    SetActive(timerHolder, false);
-  } else {
-    SetText(timerText,
-            foundation::LocalizationUtils::ToPersianNumbers(
-                foundation::TimeUtils::PersianNameTimeSpanToString(foundation::TimeSpan{remaining})));
-    if (engine::Image* cover = editPhoneNumberButtonDarkCover.Get())
-      cover->fillAmount = totalTicks > 0 ? float(double(remaining) / double(totalTicks)) : 0.f;
-  }
-  co_await engine::Delay(1.0);
-  co_return now;
+  co_return co_await PhoneCodeCountDown::Tick(CountDown(), retryTicks, totalTicks);
 }
 
 void AuthenticationPopup::ResendOtp() {

@@ -5,6 +5,7 @@
 
 #include "foundation/popups/base_popup_controller.h"
 #include "online/nakama/nakama_authentication_manager.h"
+#include "online/phone_auth/phone_code_count_down.h"
 #include "platform/engine/task.h"
 
 namespace engine {
@@ -67,7 +68,7 @@ class AuthenticationPopup : public foundation::BasePopupController {
   void SetTypedText(const std::string& text);
   void SetPlaceholder(const std::string& text);
   void SetSubmitAction(std::function<void()> action);
-  void EndCountDownVisuals();
+  PhoneCodeCountDown CountDown() const;
   std::shared_ptr<AuthenticationLogic> Logic() const;
 
   std::function<void()> _onClose;

@@ -52,9 +52,11 @@ engine::Task<bool> UserDataHandler::SwitchAccount(LinkedAccountModel account) {
 }
 
 engine::Task<bool> UserDataHandler::SetUserDataOnServer(std::string oldUserId,
-                                                        VarifiedLinkAccountModel answer) {
+                                                        VarifiedLinkAccountModel answer,
+                                                        std::function<void()> onSwitched) {
   bool switched = co_await SwitchAccount(answer.AccountData);
   if (!switched) co_return false;
+  if (onSwitched) onSwitched();
   auto gateway = OnlineServices::NakamaManager();
   // The guest is retired only when it is another account than the one the device is now.
   if (gateway->session()->UserId() != oldUserId) {
@@ -67,7 +69,8 @@ engine::Task<bool> UserDataHandler::SetUserDataOnServer(std::string oldUserId,
 }
 
 engine::Task<bool> UserDataHandler::GetUserDataFromServer(std::string oldUserId,
-                                                          VarifiedLinkAccountModel answer) {
+                                                          VarifiedLinkAccountModel answer,
+                                                          std::function<void()> onAdopted) {
   auto recovery = OnlineServices::GameRecoveryManager();
   if (!recovery) {
     engine::Debug::LogError("Phone account: no recovery manager to restore the account's copy");
@@ -85,10 +88,11 @@ engine::Task<bool> UserDataHandler::GetUserDataFromServer(std::string oldUserId,
   }
   auto data = foundation::FoundationServices::DataManager();
   // Named, not a temporary of the awaited call: g++ 12 destroys such temporaries twice in a coroutine.
-  std::function<void()> adopt = [data, account] {
+  std::function<void()> adopt = [data, account, onAdopted] {
     data->SetPlayerPhoneNumber(account.PhoneNumber);
     data->SetPlayerUniqueId(account.UserId);
     AuthenticatePrefHadnler::SaveBool(AuthenticatePrefHadnler::PhoneAuthenticatedToken(), true);
+    if (onAdopted) onAdopted();
   };
   std::string accountUserId = gateway->session()->UserId();
   engine::Task<bool> restore = recovery->RecoverAccount(account.UserId, accountUserId, std::move(adopt));
@@ -100,6 +104,28 @@ engine::Task<bool> UserDataHandler::GetUserDataFromServer(std::string oldUserId,
   gateway->DropSession();
   co_await gateway->Authenticate(kLoginTimeOut);
   co_return false;
+}
+
+engine::Task<std::optional<bool>> UserDataHandler::AccountHasCopy(LinkedAccountModel account) {
+  auto recovery = OnlineServices::GameRecoveryManager();
+  if (!recovery) {
+    engine::Debug::LogError("Phone account: no recovery manager to look for the account's copy");
+    co_return std::nullopt;
+  }
+  auto gateway = OnlineServices::NakamaManager();
+  auto before = gateway->session();
+  co_await gateway->Authenticate(kLoginTimeOut, account.UserId);
+  std::optional<bool> hasCopy;
+  if (LoggedInSince(before)) {
+    std::string accountUserId = gateway->session()->UserId();
+    hasCopy = co_await recovery->AccountHasCopy(account.UserId, std::move(accountUserId));
+  } else {
+    engine::Debug::LogError("Phone account: the login into the verified account failed");
+  }
+  // Until the player decides, nothing the guest does may reach the account.
+  gateway->DropSession();
+  co_await gateway->Authenticate(kLoginTimeOut);
+  co_return hasCopy;
 }
 
 engine::Task<> UserDataHandler::TryToTransferOldData(std::string oldUserId) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,11 +31,18 @@ class UserDataHandler {
 
   // Takes the account over keeping the local progress, then retires the guest account on the server
   // (unless the account is the guest's own) and uploads the progress as the account's copy.
-  engine::Task<bool> SetUserDataOnServer(std::string oldUserId, VarifiedLinkAccountModel answer);
+  // `onSwitched` runs once the device is on the account, before the upload, so the copy carries what it
+  // writes.
+  engine::Task<bool> SetUserDataOnServer(std::string oldUserId, VarifiedLinkAccountModel answer,
+                                         std::function<void()> onSwitched = {});
   // Logs in as the account and restores its cloud copy, which restarts the game; the device adopts the
-  // account's id only once the copy is in. False, the device still the guest on the guest's session,
-  // when the login or the copy fails.
-  engine::Task<bool> GetUserDataFromServer(std::string oldUserId, VarifiedLinkAccountModel answer);
+  // account's id only once the copy is in, and `onAdopted` runs then, over the restored state. False,
+  // the device still the guest on the guest's session, when the login or the copy fails.
+  engine::Task<bool> GetUserDataFromServer(std::string oldUserId, VarifiedLinkAccountModel answer,
+                                           std::function<void()> onAdopted = {});
+  // Whether the account keeps a cloud copy of its own: read under a login into it, after which the
+  // device is back on the guest's session, its ids untouched. None when the login or the read fails.
+  engine::Task<std::optional<bool>> AccountHasCopy(LinkedAccountModel account);
 
   engine::Task<> TryToTransferOldData(std::string oldUserId);
   engine::Task<> DeleteGussetAccount(std::string oldUserId);

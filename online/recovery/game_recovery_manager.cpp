@@ -232,6 +232,14 @@ engine::Task<bool> GameRecoveryManager::RecoverAccount(std::string accountUnique
   co_return true;
 }
 
+engine::Task<std::optional<bool>> GameRecoveryManager::AccountHasCopy(std::string accountUniqueId,
+                                                                      std::string accountUserId) {
+  auto keep = shared_from_this();
+  CopyDownload download = co_await DownloadCopy(std::move(accountUniqueId), std::move(accountUserId));
+  if (download.outcome == CopyDownload::Failed) co_return std::nullopt;
+  co_return download.outcome == CopyDownload::Copy;
+}
+
 void GameRecoveryManager::FinishRecovery() {
   PrefManager::SaveBool(_config.recoveryToken, false);
   // The sound manager acts on the player, which a game started without its boot scene lacks.

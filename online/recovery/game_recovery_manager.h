@@ -56,6 +56,9 @@ class GameRecoveryManager : public std::enable_shared_from_this<GameRecoveryMana
   // account without a copy is adopted with the local progress, which then becomes its copy.
   engine::Task<bool> RecoverAccount(std::string accountUniqueId, std::string accountUserId,
                                     std::function<void()> adopt);
+  // Whether the account (the gateway's session already its own, as for RecoverAccount) keeps a copy;
+  // none when that cannot be read.
+  engine::Task<std::optional<bool>> AccountHasCopy(std::string accountUniqueId, std::string accountUserId);
   // Keeps the local state: clears the recovery flag and uploads the state over the copy (not waited for).
   void DiscardData();
   // Resets the three containers, destroys the objects kept across scene loads that the containers do not

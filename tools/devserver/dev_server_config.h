@@ -72,6 +72,10 @@ struct DevServerConfig {
   // Linking a number attaches it to the caller's own account, as some servers do, instead of making an
   // account for it: the answer then names the account the device already logs in to.
   bool linkNumberToCaller = false;
+  // Non-empty: linking a number attaches it to the account this device id logs in to (made when there is
+  // none yet), as a server that keeps accounts by number apart from the used-number list does. The
+  // answer then names an account that may hold progress of its own.
+  std::string linkNumberToDevice;
 
   std::vector<TournamentConfig> tournaments{TournamentConfig{}};
 

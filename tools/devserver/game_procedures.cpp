@@ -327,6 +327,15 @@ json GameProcedures::VerifyAndSetNumber(const Caller& caller, const json& payloa
     tx.Commit();
     return {{"Result", true}, {"AccountData", LinkedAccount(deviceId, phone)}};
   }
+  if (!_config.linkNumberToDevice.empty()) {
+    const std::string& deviceId = _config.linkNumberToDevice;
+    auto device = _db.Query("SELECT user_id FROM devices WHERE id = ?", deviceId);
+    std::string userId = device.Step() ? device.Text(0) : _accounts.CreateForDevice(deviceId);
+    _db.Run("INSERT INTO phone_accounts (phone, user_id, device_id, predecessor_id) VALUES (?, ?, ?, ?)",
+            phone, userId, deviceId, caller.userId);
+    tx.Commit();
+    return {{"Result", true}, {"AccountData", LinkedAccount(deviceId, phone)}};
+  }
   // The number gets an account of its own that the device moves into; the guest account it leaves behind is
   // remembered as its predecessor, the one account the new one may take referrals from and delete.
   std::string deviceId = RandomHex(16);
