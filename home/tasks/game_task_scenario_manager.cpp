@@ -206,17 +206,18 @@ engine::Task<> GameTaskScenarioManager::StartTaskScenario() {
 }
 
 engine::Task<> GameTaskScenarioManager::SetupTaskScenarioTasks() {
-  auto holding = [checking = std::weak_ptr<bool>(_isChecking)] {
-    std::shared_ptr<bool> flag = checking.lock();
-    return flag && *flag;
-  };
-  FoundationServices::PopupManager()->AddShowCondition(TaskScenarioConditionName, holding);
+  // The queue keeps the first condition under a name, and each main menu makes its own manager: the
+  // condition asks whichever manager is current.
+  FoundationServices::PopupManager()->AddShowCondition(TaskScenarioConditionName, [] {
+    const auto& manager = StoryServices::Storage().gameTaskScenarioManager;
+    return manager && manager->IsChecking();
+  });
   // Cleared however the check ends: leaving the menu mid-check cancels it.
   struct CheckDone {
-    std::shared_ptr<bool> flag;
-    ~CheckDone() { *flag = false; }
+    bool& flag;
+    ~CheckDone() { flag = false; }
   } done{_isChecking};
-  *_isChecking = true;
+  _isChecking = true;
   SyncTaskScenarioBackground();
   InitializeCurrentSceneTasks();
   AddEnableTaskScenarioButtons();

@@ -58,7 +58,7 @@ class GameTaskScenarioManager {
   // One task plays at a time: a button claims the turn before anything else of its tap.
   bool TryClaimTaskTurn();
   bool IsTaskPlaying() const { return _isTaskPlaying; }
-  bool IsChecking() const { return *_isChecking; }
+  bool IsChecking() const { return _isChecking; }
   int ActiveRoom() const { return _activeTskSceneRoom; }
   const std::vector<std::pair<std::string, bool>>& TaskIdStates() const { return _taskIdStateCollection; }
 
@@ -79,9 +79,7 @@ class GameTaskScenarioManager {
   // Step → waiting for its button to claim it, in the order the buttons were made.
   std::vector<std::pair<int, bool>> _taskScenarioIdStateCollection;
   bool _initialized = false;
-  // Shared with the popup queue's show condition, which outlives this manager (made anew for each main
-  // menu): the condition holds it weakly, so a gone manager holds no popup.
-  std::shared_ptr<bool> _isChecking = std::make_shared<bool>(false);
+  bool _isChecking = false;
   bool _isTaskPlaying = false;
 };
 

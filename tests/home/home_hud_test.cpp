@@ -173,19 +173,32 @@ TEST_F(HomeHudTest, TotalsChangedDuringThePlaybackAreNeitherLostNorUndone) {
   EXPECT_EQ(StarText(), P(43));
 }
 
+// On the first main menu of a launch and on a later one: the popup queue keeps the first menu's
+// condition, so it must ask whichever HUD is current.
 TEST_F(HomeHudTest, APopupQueuedDuringThePlaybackShowsOnlyAfterIt) {
-  Pending(300, 5);
-  OpenMenu();
-  ASSERT_TRUE(RunUntil([this] { return Hud()->isWorking(); }));
-  MainContainer::PopupManager()->ShowPopup("TextPopup");
-  bool shownWhileBusy = false;
-  while (Hud()->isWorking()) {
-    h.Step();
-    shownWhileBusy |= Active<foundation::TextPopup>() != nullptr;
+  for (bool laterMenu : {false, true}) {
+    SCOPED_TRACE(laterMenu ? "a later menu" : "the first menu");
+    if (laterMenu) {  // a menu left for another scene first
+      OpenMenu();
+      h.RunFor(1);
+      h.world().scenes().LoadScene("TestBoot");
+      h.Frames(3);
+    }
+    Pending(300, 5);
+    OpenMenu();
+    ASSERT_TRUE(RunUntil([this] { return Hud()->isWorking(); }));
+    MainContainer::PopupManager()->ShowPopup("TextPopup");
+    bool shownWhileBusy = false;
+    while (Hud()->isWorking()) {
+      h.Step();
+      shownWhileBusy |= Active<foundation::TextPopup>() != nullptr;
+    }
+    EXPECT_FALSE(shownWhileBusy);
+    h.Frames(3);
+    EXPECT_NE(Active<foundation::TextPopup>(), nullptr);
+    MainContainer::PopupManager()->RemoveAllPopups();
+    h.Frames(3);
   }
-  EXPECT_FALSE(shownWhileBusy);
-  h.Frames(3);
-  EXPECT_NE(Active<foundation::TextPopup>(), nullptr);
 }
 
 TEST_F(HomeHudTest, PointsFillTheStepPayItAndCarryIntoTheNext) {

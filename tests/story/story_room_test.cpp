@@ -175,6 +175,23 @@ TEST_F(StoryRoomTest, ARestartDuringTheFirstIntroLeavesItUnseen) {
   EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 0);
 }
 
+// The popup queue keeps the first condition under a name: the room check of a later main menu must
+// hold it as the first menu's did.
+TEST_F(StoryRoomTest, TheRoomCheckOfALaterMenuHoldsThePopupsToo) {
+  IntrosSeen(0);
+  h.world().scenes().LoadScene("MainMenu");
+  h.Frames(3);
+  h.world().scenes().LoadScene("TestBoot");
+  h.Frames(3);
+  Data().SetTaskScenarioIntroScenarios({false});
+  h.world().scenes().LoadScene("MainMenu");
+  h.Frames(3);
+  ASSERT_TRUE(Rooms()->IsChecking()) << "the first intro is on its way";
+  MainContainer::PopupManager()->ShowPopup("TextPopup");
+  h.Frames(3);
+  EXPECT_EQ(MainContainer::PopupManager()->GetAtivePopup(), nullptr);
+}
+
 TEST_F(StoryRoomTest, ATaskDependingOnAnotherIsOfferedOnceThatOneIsPaid) {
   IntrosSeen(0);
   Data().SetPlayerStar(1);
