@@ -19,6 +19,7 @@
 #include "home/core_changes/player_recent_core_changed_data_store.h"
 #include "home/counters/in_shop_player_data_updater.h"
 #include "home/counters/player_home_data_updater.h"
+#include "home/daily_reward/daily_reward_config.h"
 #include "home/lucky_plant/lucky_plant_config.h"
 #include "home/main_menu/main_menu_view.h"
 #include "home/scenario/game_scenario_manager.h"
@@ -131,6 +132,8 @@ void WireLowerLayers() {
         "Features.CoreGame.Script.Model.GameConfig");
     online::RemoteConfigClassRegistry::RegisterConfig<home::LuckyPlantConfig>(
         home::LuckyPlantConfig::ClassName);
+    online::RemoteConfigClassRegistry::RegisterConfig<home::DailyRewardConfig>(
+        home::DailyRewardConfig::ClassName);
   });
   online::RemoteConfigClassRegistry::AddGameClasses(&live_ops::LiveOpsClassRegistry::RegisterGameClasses);
 }

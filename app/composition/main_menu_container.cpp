@@ -65,7 +65,7 @@ void MainMenuContainer::Awake() {
   boards.leaderboardController = std::make_shared<live_ops::LeaderboardController>();
   boards.leaderboardManager = std::make_shared<live_ops::LeaderboardManager>();
   online::OnlineServices::Storage().gameRecoveryManager = std::make_shared<online::GameRecoveryManager>();
-  f.dailyRewardLogic = std::make_shared<home::DailyRewardLogic>();
+  f.dailyRewardLogic = std::make_shared<home::DailyRewardLogic>(&gameObject());
   f.updateRewardEvaluator = std::make_shared<online::UpdateRewardEvaluator>();
   h.giftCodeContainer = std::make_shared<home::GiftCodeContainer>();
   h.mainMenuScrollObserver = std::make_shared<home::MainMenuScrollObserver>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/home/daily_reward_templates.h"
 #include "content/home/gift_code_templates.h"
 #include "content/home/home_hud_templates.h"
 #include "content/home/home_widget_templates.h"
@@ -247,6 +248,7 @@ void BuildNeedMoreStarPopup(GameObject& root) {
 void RegisterMainMenuTemplates(Assets& assets) {
   assets.RegisterTemplate("MainMenu-HomePage", BuildHomePage);
   RegisterHomeHudTemplates(assets);
+  RegisterDailyRewardTemplates(assets);
   RegisterProfileTemplates(assets);
   RegisterHomeWidgetTemplates(assets);
   RegisterGiftCodeTemplates(assets);

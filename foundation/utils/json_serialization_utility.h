@@ -72,6 +72,41 @@ class JsonSerializationUtility {
     return result;
   }
 
+  // A dictionary-typed field of a record, kept as its pairs in stored order and written as the
+  // dictionaries are, {"items":[{"Key":k,"Value":v},...]}.
+  template <class Json, class TKey, class TValue>
+  static Json ItemsToJson(const std::vector<std::pair<TKey, TValue>>& pairs) {
+    Json items = Json::array();
+    for (const auto& [key, value] : pairs) {
+      Json entry = Json::object();
+      entry["Key"] = key;
+      entry["Value"] = value;
+      items.push_back(std::move(entry));
+    }
+    Json wrapper = Json::object();
+    wrapper["items"] = std::move(items);
+    return wrapper;
+  }
+  // Reads such a field: absent or null (or its "items" so) leaves the pairs as they are; an entry
+  // that is not an object, or "items" that is not a list, throws std::invalid_argument.
+  template <class Json, class TKey, class TValue>
+  static void ReadItems(const Json& json, const char* name, std::vector<std::pair<TKey, TValue>>& pairs) {
+    auto field = json.find(name);
+    if (field == json.end() || field->is_null()) return;
+    auto items = field->find("items");
+    if (items == field->end() || items->is_null()) return;
+    if (!items->is_array()) throw std::invalid_argument(std::string(name) + ".items must be a list");
+    pairs.clear();
+    for (const auto& entry : *items) {
+      if (!entry.is_object())
+        throw std::invalid_argument(std::string(name) + ".items holds an entry that is no object");
+      std::pair<TKey, TValue> item;
+      ReadMember(entry, "Key", item.first);
+      ReadMember(entry, "Value", item.second);
+      pairs.push_back(std::move(item));
+    }
+  }
+
   // Reads one member of a record: absent or null members leave the field at its default, and members
   // the record does not know are never looked at.
   template <class Json, class T>

@@ -39,35 +39,13 @@ struct SpecialOfferConfig : BaseLiveOpsEventConfig {
 template <class BasicJsonType>
 void to_json(BasicJsonType& json, const SpecialOfferConfig& c) {
   to_json(json, static_cast<const BaseLiveOpsEventConfig&>(c));
-  BasicJsonType items = BasicJsonType::array();
-  for (const auto& [item, reward] : c.purchaseReward) {
-    BasicJsonType entry = BasicJsonType::object();
-    entry["Key"] = item;
-    entry["Value"] = reward;
-    items.push_back(std::move(entry));
-  }
-  BasicJsonType wrapper = BasicJsonType::object();
-  wrapper["items"] = std::move(items);
-  json["purchaseReward"] = std::move(wrapper);
+  json["purchaseReward"] = foundation::JsonSerializationUtility::ItemsToJson<BasicJsonType>(c.purchaseReward);
 }
 
 template <class BasicJsonType>
 void from_json(const BasicJsonType& json, SpecialOfferConfig& c) {
   from_json(json, static_cast<BaseLiveOpsEventConfig&>(c));
-  auto rewards = json.find("purchaseReward");
-  if (rewards == json.end() || rewards->is_null()) return;
-  auto items = rewards->find("items");
-  if (items == rewards->end() || items->is_null()) return;
-  if (!items->is_array()) throw std::invalid_argument("purchaseReward.items must be a list");
-  c.purchaseReward.clear();
-  for (const auto& entry : *items) {
-    if (!entry.is_object())
-      throw std::invalid_argument("purchaseReward.items holds an entry that is no object");
-    std::pair<SpecialRewardItemModel, foundation::ClaimRewardModel> item;
-    foundation::JsonSerializationUtility::ReadMember(entry, "Key", item.first);
-    foundation::JsonSerializationUtility::ReadMember(entry, "Value", item.second);
-    c.purchaseReward.push_back(std::move(item));
-  }
+  foundation::JsonSerializationUtility::ReadItems(json, "purchaseReward", c.purchaseReward);
 }
 
 class SpecialOfferConfigLoader : public RemoteEventConfigLoader<SpecialOfferConfig> {

@@ -35,6 +35,7 @@
 #include "platform/engine/testing/harness.h"
 #include "platform/engine/testing/input_injection.h"
 #include "platform/engine/world.h"
+#include "tests/shared/recording_analytics.h"
 #include "tests/story/past_the_intro.h"
 
 namespace levelend_test {
@@ -42,16 +43,7 @@ namespace levelend_test {
 using foundation::CoreGameContainer;
 using foundation::MainContainer;
 
-// Keeps the bare event names a service was sent.
-class RecordingAnalytics : public online::IAnalyticsService {
- public:
-  void SendEvent(const std::string& eventName) override { events.push_back(eventName); }
-  void SendDataEvent(const std::string&, const std::string&) override {}
-  void SendReplacingDataEvent(const std::string&, const std::string&) override {}
-  void SendRevenue(const online::RevenueModel&) override {}
-  bool Has(const std::string& name) const { return std::count(events.begin(), events.end(), name) > 0; }
-  std::vector<std::string> events;
-};
+using RecordingAnalytics = testing_support::RecordingAnalytics;
 
 // Counts what the three competitions' observers heard.
 struct ObserverCounts {

@@ -56,6 +56,7 @@ TEST_F(LevelEndTest, EveryPictureTheLevelScreensConfigurationsNameExists) {
       {"WinPopupConfig", {"RewardKey"}},
       {"PowerupPurchaseConfig", {"iconKey"}},
       {"PowerupPreviewerConfig", {"imageKey"}},
+      {"DailyRewardConfig", {"icon", "ribbon"}},
   };
   for (const auto& [config, fields] : pictureFields) {
     SCOPED_TRACE(config);

@@ -26,20 +26,11 @@
 #include "platform/engine/testing/harness.h"
 #include "platform/engine/world.h"
 #include "platform/media/audio_device.h"
+#include "tests/shared/recording_analytics.h"
 
 namespace story_test {
 
-class RecordingAnalytics : public online::IAnalyticsService {
- public:
-  void SendEvent(const std::string& eventName) override { events.push_back(eventName); }
-  void SendDataEvent(const std::string&, const std::string&) override {}
-  void SendReplacingDataEvent(const std::string&, const std::string&) override {}
-  void SendRevenue(const online::RevenueModel&) override {}
-  int Count(const std::string& name) const {
-    return static_cast<int>(std::count(events.begin(), events.end(), name));
-  }
-  std::vector<std::string> events;
-};
+using RecordingAnalytics = testing_support::RecordingAnalytics;
 
 // Keeps the key of every clip started.
 class RecordingAudio : public platform::SilentAudioDevice {

@@ -690,6 +690,9 @@ bool TournamentGiftBoxes(const std::string& dir) {
 #include "live_ops_art.inc"
 #include "race_art.inc"
 
+// After the live-ops pictures, whose ribbon it draws too.
+#include "daily_reward_art.inc"
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kashi-art OUT_DIR\n");
@@ -702,7 +705,7 @@ int main(int argc, char** argv) {
                   Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
                   Hearts(dir) && MilestoneTick(dir) && RateUsLogo(dir) && RewardBack(dir) &&
                   LeaderboardMedals(dir) && TournamentGiftBoxes(dir) && Story(dir) && LiveOpsArt(dir) &&
-                  RaceArt(dir);
+                  RaceArt(dir) && DailyRewardArt(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
