@@ -20,8 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::KashiRun;
-using testing_support::RunKashi;
+using shared_test::KashiRun;
+using shared_test::RunKashi;
 
 constexpr const char* kAdminKey = "daily-admin";
 constexpr const char* kStart = "Daily_Reward_Start_Date_Token";

@@ -2,7 +2,6 @@
 // pack bought in the desktop store's dialog; and a purchase made while the server is away, granted at
 // the next start with the server.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "kashi_build_paths.h"
 #include "platform/engine/prefs.h"
+#include "tests/shared/kashi_run.h"
 #include "tests/story/past_the_intro.h"
 #include "tools/devserver/dev_server.h"
 
@@ -51,14 +50,8 @@ class ShopAppTest : public ::testing::Test {
   }
   // The binary's exit code; a run without `online` has a server that refuses at once.
   int Run(int frames, const std::string& script, bool online) {
-    std::ofstream(dir / "input.txt") << script;
     const std::string url = online ? "http://127.0.0.1:" + std::to_string(port) : "http://127.0.0.1:1";
-    const std::string cmd = "env KASHI_SERVER_KEY=defaultkey '" KASHI_BINARY "' --headless --server " + url +
-                            " --data-dir '" + (dir / "data").string() + "' --frames " +
-                            std::to_string(frames) + " --input '" + (dir / "input.txt").string() + "' 2>'" +
-                            (dir / "stderr.txt").string() + "' >/dev/null";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return shared_test::RunKashi({dir / "data", frames, url, script, {}, dir});
   }
   std::string Err() const { return ReadText(dir / "stderr.txt"); }
   std::string Pref(const std::string& key) const {

@@ -33,6 +33,7 @@
 #include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/text.h"
 #include "tests/core_game/core_game_scene_fixture.h"
+#include "tests/shared/recording_analytics.h"
 
 namespace {
 using namespace core_game;
@@ -445,18 +446,7 @@ TEST_F(StartLevelTest, APowerupIsPresentedOnceAtItsStartLevelAndUsableThere) {
   EXPECT_TRUE(Handler().IsUnlocked(PowerupType::CacheFromGamePowerup));
 }
 
-// Keeps the event names the GameAnalytics service was sent.
-class RecordingAnalytics : public online::IAnalyticsService {
- public:
-  void SendEvent(const std::string& eventName) override { events.push_back(eventName); }
-  void SendDataEvent(const std::string&, const std::string&) override {}
-  void SendReplacingDataEvent(const std::string&, const std::string&) override {}
-  void SendRevenue(const online::RevenueModel&) override {}
-  int Count(const std::string& name) const {
-    return static_cast<int>(std::count(events.begin(), events.end(), name));
-  }
-  std::vector<std::string> events;
-};
+using RecordingAnalytics = shared_test::RecordingAnalytics;
 
 TEST_F(PowerUpHandlerTest, EachPowerupReportsItsUseWithTheMainProgress) {
   auto analytics = std::make_shared<RecordingAnalytics>();

@@ -85,10 +85,10 @@ class DailyRewardTest : public MainMenuTest {
   }
 
   int64_t serverNow = At(10, 12);
-  std::shared_ptr<testing_support::RecordingAnalytics> gameAnalytics =
-      std::make_shared<testing_support::RecordingAnalytics>();
-  std::shared_ptr<testing_support::RecordingAnalytics> firebase =
-      std::make_shared<testing_support::RecordingAnalytics>();
+  std::shared_ptr<shared_test::RecordingAnalytics> gameAnalytics =
+      std::make_shared<shared_test::RecordingAnalytics>();
+  std::shared_ptr<shared_test::RecordingAnalytics> firebase =
+      std::make_shared<shared_test::RecordingAnalytics>();
 };
 
 // One visit: the keys before it, the server's time at it, and what it offers and leaves stored.

@@ -43,7 +43,7 @@ namespace levelend_test {
 using foundation::CoreGameContainer;
 using foundation::MainContainer;
 
-using RecordingAnalytics = testing_support::RecordingAnalytics;
+using RecordingAnalytics = shared_test::RecordingAnalytics;
 
 // Counts what the three competitions' observers heard.
 struct ObserverCounts {

@@ -46,6 +46,7 @@
 #include "platform/engine/testing/harness.h"
 #include "platform/engine/world.h"
 #include "tests/net/loopback.h"
+#include "tests/shared/recording_analytics.h"
 
 namespace live_ops_test {
 
@@ -89,17 +90,7 @@ class TableLoader : public live_ops::IEventConfigLoader {
   }
 };
 
-class RecordingAnalytics : public online::IAnalyticsService {
- public:
-  void SendEvent(const std::string& eventName) override { events.push_back(eventName); }
-  void SendDataEvent(const std::string&, const std::string&) override {}
-  void SendReplacingDataEvent(const std::string&, const std::string&) override {}
-  void SendRevenue(const online::RevenueModel&) override {}
-  int Count(const std::string& name) const {
-    return static_cast<int>(std::count(events.begin(), events.end(), name));
-  }
-  std::vector<std::string> events;
-};
+using RecordingAnalytics = shared_test::RecordingAnalytics;
 
 class LiveOpsFixture : public ::testing::Test {
  protected:

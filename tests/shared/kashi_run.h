@@ -10,7 +10,7 @@
 
 #include "kashi_build_paths.h"
 
-namespace testing_support {
+namespace shared_test {
 
 struct KashiRun {
   std::filesystem::path dataDir;
@@ -38,4 +38,4 @@ inline int RunKashi(const KashiRun& run) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace testing_support
+}  // namespace shared_test

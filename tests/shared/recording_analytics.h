@@ -7,7 +7,7 @@
 
 #include "online/analytics/i_analytics_service.h"
 
-namespace testing_support {
+namespace shared_test {
 
 class RecordingAnalytics : public online::IAnalyticsService {
  public:
@@ -22,4 +22,4 @@ class RecordingAnalytics : public online::IAnalyticsService {
   std::vector<std::string> events;
 };
 
-}  // namespace testing_support
+}  // namespace shared_test

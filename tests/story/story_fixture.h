@@ -30,7 +30,7 @@
 
 namespace story_test {
 
-using RecordingAnalytics = testing_support::RecordingAnalytics;
+using RecordingAnalytics = shared_test::RecordingAnalytics;
 
 // Keeps the key of every clip started.
 class RecordingAudio : public platform::SilentAudioDevice {
