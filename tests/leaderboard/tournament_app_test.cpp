@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/player_data/public_id.h"
+#include "foundation/utils/date_time.h"
 #include "foundation/utils/json_serialization_utility.h"
 #include "online/leaderboard/leaderboard_score_model.h"
 #include "tests/leaderboard/app_run_fixture.h"
@@ -58,6 +59,9 @@ TEST_F(TournamentAppTest, APeriodEndsOnTheServerAndTheNextStartShowsTheRankAndPa
 
   // A week later on the server: the next start meets the result popup of the ended period.
   _server->AdvanceClock(std::chrono::hours(24 * 7));
+  // ... where the player has had that day's calendar already, so that it does not cover the tabs.
+  Store().SetString("Daily_Reward_Start_Date_Token",
+                    std::to_string((foundation::DateTime::UtcNow() + foundation::TimeSpan::FromDays(7)).Ticks()));
   ASSERT_EQ(Run(std::string(kLeaderboardTab) + kWeeklyButton, 3000, Shot("tournament_result.png")), 0)
       << Err();
   EXPECT_EQ(PrefLong("Tournament_Ended_Period_Token"), reset);

@@ -14,6 +14,7 @@
 #include "foundation/sound/sound_player.h"
 #include "foundation/sound/sound_type.h"
 #include "online/recovery/game_recovery_controller.h"
+#include "online/remote_config/remote_config_manager.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
@@ -239,6 +240,8 @@ TEST_F(RecoveryTest, TheTwoChecksOfTheMainMenuRecoverOnce) {
   SeedCopy(CopyWithScore(12));
   FreshInstall(0);
   _server->SetShouldFetchData(UserId(), true);
+  // The start-up has fetched the remote configuration before the main menu asks for it.
+  Await(foundation::MainContainer::RemoteConfigManager()->FetchAllData(true));
   _server->ClearRequests();
   _harness.world().scenes().Register("Menu", -1, [](engine::Scene&) {
     engine::GameObject::Create("MainMenuContainer")->AddComponent<foundation::MainMenuContainer>();
