@@ -144,16 +144,26 @@ TEST_F(RateUsTest, RatingOnceOpensTheCommentPageStoresTheSwitchAndEndsThePromptF
   EXPECT_EQ(store.started.size(), 1u);
 }
 
+// A phone without the store application, and the desktop, which has none: the store's web page.
 TEST_F(RateUsTest, WithoutTheStoreApplicationRatingOpensTheStoresWebPage) {
-  store.fails = true;
-  OpenHome(kPeriodicScore);
-  ASSERT_NE(Popup(), nullptr);
-  engine::testkit::Tap(h, *Popup()->openLinkButton);
-  h.RunFor(1);
   auto config = h.world().assets().Load<home::RateUsConfig>(home::RateUsConfig::Key);
   ASSERT_FALSE(config->myketRateUsLink.empty());
-  EXPECT_EQ(urls.opened, std::vector<std::string>{config->myketRateUsLink});
-  EXPECT_TRUE(Rated());
+  platform::DesktopStoreIntentLauncher desktop;
+  store.fails = true;
+  for (platform::StoreIntentLauncher* launcher :
+       std::initializer_list<platform::StoreIntentLauncher*>{&store, &desktop}) {
+    SCOPED_TRACE(launcher == &store ? "no store application" : "the desktop");
+    platform::StoreIntentLauncher::SetShared(launcher);
+    h.world().prefs().DeleteKey(kDoneKey);
+    urls.opened.clear();
+    OpenHome(kPeriodicScore);
+    ASSERT_NE(Popup(), nullptr);
+    engine::testkit::Tap(h, *Popup()->openLinkButton);
+    h.RunFor(1);
+    EXPECT_EQ(urls.opened, std::vector<std::string>{config->myketRateUsLink});
+    EXPECT_TRUE(Rated());
+  }
+  EXPECT_TRUE(store.started.empty());
 }
 
 // Closing without rating changes nothing: the shortcut stays and the popup comes again next time.
