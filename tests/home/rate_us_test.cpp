@@ -120,16 +120,17 @@ TEST_F(RateUsTest, TheStarsGrowOneAfterAnotherFromNothing) {
 // the popup closes starts nothing more, and later home screens offer nothing.
 TEST_F(RateUsTest, RatingOnceOpensTheCommentPageStoresTheSwitchAndEndsThePromptForGood) {
   OpenHome(kPeriodicScore);
-  RateUsPopup* popup = Popup();
-  ASSERT_NE(popup, nullptr);
-  engine::GameObject* shortcut = &Shortcut()->gameObject();
+  engine::Ref<RateUsPopup> popup(Popup());
+  ASSERT_NE(popup.Get(), nullptr);
+  engine::Ref<engine::GameObject> shortcut(&Shortcut()->gameObject());
   engine::testkit::Tap(h, *popup->openLinkButton);
   h.Step();
+  ASSERT_NE(popup.Get(), nullptr) << "still closing";
   engine::testkit::Tap(h, *popup->openLinkButton);
   h.Step();
   EXPECT_TRUE(Rated());
   EXPECT_EQ(h.world().prefs().GetInt(kDoneKey, 0), 1);
-  EXPECT_EQ(engine::Ref<engine::GameObject>(shortcut).Get(), nullptr);
+  EXPECT_EQ(shortcut.Get(), nullptr);
   ASSERT_EQ(store.started.size(), 1u);
   EXPECT_EQ(store.started[0].action, "ACTION_EDIT");
   EXPECT_EQ(store.started[0].data, "myket://comment?id=test.package");
