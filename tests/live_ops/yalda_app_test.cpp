@@ -203,3 +203,40 @@ TEST_F(YaldaAppTest, TheButtonsPopupPlaysTheFirstLevelShowsItsPomegranatesAndLat
 }
 
 }  // namespace
+
+// The verification tab as a player meets it: the event popup opens by itself on the tab, the number is
+// typed in Persian digits with spaces, and the devserver's test code verifies it.
+TEST_F(YaldaAppTest, AnUnverifiedPlayerVerifiesANumberWithTheServersCodeOnTheEventPopupsFirstTab) {
+  // The event popup's verification tab, on its panel of 1000 × 1700 in the middle of the screen.
+  constexpr const char* kEntry = "540 690";
+  constexpr const char* kSubmit = "540 1000";
+  auto Text = [](int frame, const std::string& text) {
+    return std::to_string(frame) + " text " + text + "\n";
+  };
+  std::ifstream shipped(std::string(KASHI_ASSET_DIR) + "/config/YaldaEventConfig.json");
+  const int minLevel = nlohmann::json::parse(shipped)["MinLevel"];
+  // The popup opens by itself on the tab at the run's first chance, after the server's answers.
+  std::string script = StartFromPanel(380, minLevel);
+  script += At(2100, kEntry) + Text(2110, "۰۹۱۲ ۱۲۳ ۴۵۶۷") + At(2130, kSubmit);
+  script += At(2500, kEntry) + Text(2510, "۱۲۳۴۵");
+  const fs::path codeStep = Shot("yalda_verification_tab.png");
+  ASSERT_EQ(RunOnline(script, 2600, codeStep.string()), 0);
+  const std::string guestId = [&] {
+    engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("Yalda_Authenticated_Token", 0), 0);
+    return prefs.GetString("PlayerUniqueId", "");
+  }();
+  ASSERT_TRUE(server->PendingOneTimeCode("09121234567")) << "the number reached the server as typed";
+
+  // The next run, once the server's wait for a new code is over, goes through with the code.
+  server->AdvanceClock(std::chrono::seconds(121));
+  script = At(1700, kEntry) + Text(1710, "۰۹۱۲ ۱۲۳ ۴۵۶۷") + At(1730, kSubmit);
+  script += At(2100, kEntry) + Text(2110, "۱۲۳۴۵") + At(2130, kSubmit);
+  ASSERT_EQ(RunOnline(script, 2700, Shot("yalda_verified_info.png").string()), 0);
+  engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+  EXPECT_EQ(prefs.GetInt("Yalda_Authenticated_Token", 0), 1);
+  EXPECT_EQ(prefs.GetString("PlayerPhoneNumber", ""), "09121234567");
+  const std::string accountId = prefs.GetString("PlayerUniqueId", "");
+  EXPECT_FALSE(accountId.empty());
+  EXPECT_NE(accountId, guestId) << "the device is the number's account now";
+}
