@@ -43,7 +43,7 @@ struct ScriptTap {
   int framesAfter;
 };
 
-// The input file for the binary: taps at frames counted on from the last one.
+// The input file for the binary: taps and typing at frames counted on from the last one.
 class InputScript {
  public:
   explicit InputScript(int firstFrame) : _frame(firstFrame) {}
@@ -51,6 +51,11 @@ class InputScript {
   void Tap(ScriptTap tap) {
     _out << _frame << " tap " << tap.point.x << " " << tap.point.y << "\n";
     _frame += tap.framesAfter;
+  }
+  // Typed into the focused field.
+  void Type(const std::string& text, int framesAfter) {
+    _out << _frame << " text " << text << "\n";
+    _frame += framesAfter;
   }
   int frame() const { return _frame; }
   std::string text() const { return _out.str(); }
