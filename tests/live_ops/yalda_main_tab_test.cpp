@@ -12,6 +12,7 @@
 #include "live_ops/yalda/yalda_main_popup.h"
 #include "live_ops/yalda/yalda_result_popup.h"
 #include "live_ops/yalda/yalda_token_generator.h"
+#include "platform/engine/testing/input_injection.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
@@ -84,6 +85,17 @@ TEST_F(YaldaMainTabTest, TheFirstLevelNamesItselfAndADoubleTapOnPlayStartsItOnce
   EXPECT_EQ(gameAnalytics->Count("yld_Lvl_Start_0"), 1);
   EXPECT_EQ(firebase->Count("yld_Lvl_Start_0"), 1);
   EXPECT_TRUE(RunUntil([&] { return h.world().scenes().GetActiveScene()->name() == "CoreGame"; }));
+}
+
+TEST_F(YaldaMainTabTest, PlayTappedWhileThePopupClosesStartsNothing) {
+  MainContainer::DataManager()->SetPlayerHeart(5);
+  YaldaMainPopup* main = OpenMain();
+  engine::testkit::Tap(h, *main->closeButton.Get());
+  engine::testkit::Tap(h, *main->startLevelButton.Get());
+  h.Frames(40);
+  EXPECT_EQ(Starts("yld_Lvl_Start_0"), 0);
+  EXPECT_FALSE(InTheEventsMode());
+  EXPECT_EQ(Alive("YaldaEventPopup"), 0);
 }
 
 TEST_F(YaldaMainTabTest, ALevelsPomegranatesFollowItsTagAndOnceEveryLevelIsPlayedPlayStartsNothing) {
