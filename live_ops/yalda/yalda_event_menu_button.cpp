@@ -177,9 +177,13 @@ void YaldaEventMenuButton::SetupTimer() {
 }
 
 void YaldaEventMenuButton::OpenYaldaPopup(YaldaRemoteDataModel model) {
+  // A second tap while the popup it opened is still there would queue another behind it.
+  if (_openedPopup.Get()) return;
   auto* popup =
       FoundationServices::PopupManager()->ShowPopup<YaldaEventPopup>(_yaldaEventConfig->mainPopupKey);
-  if (popup) popup->Setup(model);
+  if (!popup) return;
+  _openedPopup = popup;
+  popup->Setup(model);
 }
 
 void YaldaEventMenuButton::SetCaption(const std::string& caption) {

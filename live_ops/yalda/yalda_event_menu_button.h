@@ -15,6 +15,7 @@ class Button;
 
 namespace live_ops {
 
+class YaldaEventPopup;
 struct YaldaEventConfig;
 struct YaldaLeaderboardConfig;
 
@@ -62,6 +63,7 @@ class YaldaEventMenuButton : public foundation::PersianDigitalOnlineTimerView {
   std::shared_ptr<YaldaEventConfig> _yaldaEventConfig;
   std::shared_ptr<YaldaLeaderboardConfig> _yaldaLeaderboardConfig;
   engine::Ref<engine::GameObject> _notifObject;
+  engine::Ref<YaldaEventPopup> _openedPopup;
   int64_t _onlineTime = 0;
 };
 

@@ -78,7 +78,9 @@ TEST_F(YaldaMenuButtonTest, ThePlayerAtTheMinimumLevelEntersAndOneLevelBelowIsTo
     YaldaEventMenuButton* button = ButtonShowing(YaldaEventMenuButton::SoonCaption);
     EXPECT_EQ(ActivePopup(), nullptr) << "not the first opening of the run";
     Tap(button);
+    Tap(button);
     EXPECT_TRUE(RunUntil([&] { return ShownEventPopup() != nullptr; }));
+    EXPECT_EQ(Alive("YaldaEventPopup"), 1) << "a double tap opens one popup";
     CloseShown();
   }
   MainContainer::DataManager()->SetPlayerScore(config->MinLevel - 1);
