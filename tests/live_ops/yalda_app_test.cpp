@@ -37,9 +37,11 @@ constexpr const char* kPlayerScoreUp10 = "980 270";  // the panel's first row, P
 constexpr const char* kPlayerScoreDown1 = "740 270";
 // The event popup's main tab, and the info popup.
 constexpr const char* kEventPopupClose = "110 180";
-constexpr const char* kEventPopupInfo = "970 180";
 constexpr const char* kEventPopupPlay = "540 1510";
 constexpr const char* kInfoPopupClose = "160 650";
+// The verification tab's text entry and its submit button.
+constexpr const char* kVerificationField = "540 690";
+constexpr const char* kVerificationSubmit = "540 1000";
 // The right bar's first button once the event runs beside the win streak and the shop race.
 constexpr const char* kYaldaButton = "940 508";
 // A player at the event's minimum level meets the magnet's introduction in the event's first level.
@@ -165,10 +167,9 @@ TEST_F(YaldaAppTest, TheEventStartedFromThePanelWinsItsFirstLevelWithTheTimeLeft
 }
 
 TEST_F(YaldaAppTest, TheButtonsPopupPlaysTheFirstLevelShowsItsPomegranatesAndLaterTheResults) {
-  // Verified as the event's verification tab leaves a player, and named as the profile editor names one.
+  // Named as the profile editor names a player.
   {
     engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
-    prefs.SetInt("Yalda_Authenticated_Token", 1);
     prefs.SetString("PlayerName", "سارا");
   }
   std::ifstream shipped(std::string(KASHI_ASSET_DIR) + "/config/YaldaEventConfig.json");
@@ -177,15 +178,23 @@ TEST_F(YaldaAppTest, TheButtonsPopupPlaysTheFirstLevelShowsItsPomegranatesAndLat
   // its frames faster than the wall clock).
   std::string script = StartFromPanel(380, minLevel);
   script += At(2000, kEventPopupClose);  // the popup opens by itself at the run's first chance
-  script += At(2100, kYaldaButton) + At(2300, kEventPopupInfo) + At(2500, kInfoPopupClose);
-  script += At(4000, kEventPopupPlay) + At(4300, kPowerupIntroOk);
+  script += At(2100, kYaldaButton);
+  // The number in Persian digits with spaces between its groups, then the code the server sent.
+  script += At(2300, kVerificationField) + "2310 text ۰۹۱۲ ۱۲۳ ۴۵۶۷\n" + At(2320, kVerificationSubmit);
+  script += At(3500, kVerificationField) + "3510 text " + server->Config().otpCode + "\n" +
+            At(3520, kVerificationSubmit);
+  // The info popup that an accepted code opens; the main tab follows it.
+  script += At(5000, kInfoPopupClose);
+  script += At(7000, kEventPopupPlay) + At(7300, kPowerupIntroOk);
   int afterTaps = 0;
-  script += WinningTaps(4400, &afterTaps);
+  script += WinningTaps(7400, &afterTaps);
   script += At(afterTaps + 180, kWinReturnButton);
   const fs::path mainTab = Shot("yalda_main_tab.png");
   ASSERT_EQ(RunOnline(script, afterTaps + 2500, mainTab.string()), 0);
   {
     engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
+    EXPECT_EQ(prefs.GetInt("Yalda_Authenticated_Token", 0), 1);
+    EXPECT_EQ(prefs.GetString("PlayerPhoneNumber", ""), "09121234567") << "the groups in their typed order";
     EXPECT_EQ(prefs.GetInt("PlayerYaldaLevel", -1), 1);
     EXPECT_EQ(prefs.GetInt("PlayerYaldaCurrency", -1), 10);
     EXPECT_EQ(prefs.GetInt("PlayerScore", -1), minLevel) << "the main progression does not move";
