@@ -18,6 +18,7 @@
 #include "foundation/loading/loading_manager.h"
 #include "foundation/notifications/sprite_io_handler.h"
 #include "foundation/player_data/device_identifier.h"
+#include "foundation/popups/flow_text_popup.h"
 #include "foundation/popups/popup_manager.h"
 #include "foundation/rewards/claim_reward_popup.h"
 #include "foundation/utils/screen_metrics.h"
@@ -34,6 +35,7 @@
 #include "platform/services/device/device_id.h"
 #include "platform/services/notifications/desktop_notification_service.h"
 #include "platform/services/remote_config/desktop_remote_config.h"
+#include "platform/services/share/share_sheet.h"
 #include "platform/services/url/url_opener.h"
 
 namespace {
@@ -122,6 +124,16 @@ int main(int argc, char** argv) {
   // Store links open in the desktop's browser.
   platform::DesktopUrlOpener urlOpener;
   platform::UrlOpener::SetShared(&urlOpener);
+  // What the player shares goes on the clipboard, and a toast says so.
+  platform::DesktopShareSheet shareSheet([] {
+    try {
+      foundation::FlowTextPopup::Show("متن دعوت و نشانی بازی کپی شد؛ هر جا خواستی بفرستش",
+                                      engine::Color::White(), 2.5f);
+    } catch (const std::exception& e) {
+      engine::Debug::LogWarning(std::string("The share notice cannot be shown: ") + e.what());
+    }
+  });
+  platform::ShareSheet::SetShared(&shareSheet);
   foundation::SpriteIOHandler::SetPersistentDataPath(options->dataDir);
   // The desktop's remote-configuration services read their values from files beside the player's data.
   platform::SetRemoteConfigFolder(options->dataDir);
@@ -168,6 +180,7 @@ int main(int argc, char** argv) {
   platform::NotificationService::SetShared(nullptr);
   platform::StoreBilling::SetShared(nullptr);
   platform::UrlOpener::SetShared(nullptr);
+  platform::ShareSheet::SetShared(nullptr);
   foundation::DeviceIdentifier::SetSource(nullptr);
   online::UpdateRewardEvaluator::SetRewardClaimer(nullptr);
   return noSuchLevel ? 2 : code;

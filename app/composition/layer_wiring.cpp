@@ -22,14 +22,18 @@
 #include "home/daily_reward/daily_reward_config.h"
 #include "home/lucky_plant/lucky_plant_config.h"
 #include "home/main_menu/main_menu_view.h"
+#include "home/referral/referral_pop_up_manager.h"
 #include "home/scenario/game_scenario_manager.h"
 #include "home/services/home_services.h"
 #include "home/shop/shop_purchase_handler.h"
 #include "home/tasks/story_services.h"
 #include "live_ops/containers/live_ops_sub_container.h"
+#include "live_ops/events/event_kit.h"
 #include "live_ops/events/event_popup_player.h"
 #include "live_ops/events/live_ops_class_registry.h"
+#include "live_ops/yalda/yalda_event_config.h"
 #include "live_ops/yalda/yalda_event_container.h"
+#include "live_ops/yalda/yalda_leaderboard_controller.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/recovery/game_recovery_manager.h"
 #include "online/remote_config/remote_config_class_registry.h"
@@ -125,6 +129,16 @@ void WireLowerLayers() {
 
   core_game::ILevelBlockers::Set(std::make_shared<LiveOpsLevelBlockers>());
   core_game::IYaldaEvent::Set(std::make_shared<live_ops::YaldaCoreGameEvent>());
+  home::ReferralPopUpManager::SetYaldaLink(
+      {[]() -> std::optional<int> {
+         auto config = live_ops::ActiveEventConfig<live_ops::YaldaEventConfig>();
+         if (!config) return std::nullopt;
+         return config->ReferralRewardAmount;
+       },
+       []() -> engine::Task<> {
+         auto controller = live_ops::YaldaEventContainer::Storage().LeaderboardController;
+         co_await controller->UpdatePlayerDataInLeaderboard(*live_ops::LoadYaldaLeaderboardConfig());
+       }});
   core_game::level_mode_steps::SetPendingGainsStore(&home::PlayerRecentCoreChangedDataStore::Save);
 
   online::RemoteConfigClassRegistry::AddGameClasses([] {

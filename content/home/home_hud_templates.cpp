@@ -38,25 +38,6 @@ void BuildIcon(GameObject& root, const char* sprite) {
   AddImage(&root, sprite, Color::White(), ImageType::Simple)->preserveAspect = true;
 }
 
-// A small grid of reward cells, laid out from the right.
-foundation::RewardDisplayGrid* MakeRewardGrid(GameObject* parent, Vec2 offset, Vec2 size, float scale,
-                                              int columns) {
-  GameObject* rewards = Child("Rewards", parent, offset, size);
-  rewards->transform().localScale = {scale, scale, 1};
-  auto* layout = rewards->AddComponent<GridLayoutGroup>();
-  layout->cellSize = {180, 210};
-  layout->spacing = {16, 16};
-  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  layout->constraintCount = columns;
-  layout->childAlignment = TextAnchor::MiddleCenter;
-  layout->startCorner = GridLayoutGroup::Corner::UpperRight;
-  auto* grid = rewards->AddComponent<foundation::RewardDisplayGrid>();
-  grid->rewardsParent = &rewards->transform();
-  grid->gridLayoutGroup = layout;
-  grid->textColor = kTitleColor;
-  return grid;
-}
-
 void BuildMilestoneRow(GameObject& root) {
   root.transform().sizeDelta = {860, home::LuckyPlantPopUpManager::kRowHeight};
   root.AddComponent<LayoutElement>()->preferredHeight = home::LuckyPlantPopUpManager::kRowHeight;
@@ -128,6 +109,24 @@ void BuildLuckyPlantPopUp(GameObject& root) {
 }
 
 }  // namespace
+
+foundation::RewardDisplayGrid* MakeRewardGrid(GameObject* parent, Vec2 offset, Vec2 size, float scale,
+                                              int columns) {
+  GameObject* rewards = Child("Rewards", parent, offset, size);
+  rewards->transform().localScale = {scale, scale, 1};
+  auto* layout = rewards->AddComponent<GridLayoutGroup>();
+  layout->cellSize = {180, 210};
+  layout->spacing = {16, 16};
+  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout->constraintCount = columns;
+  layout->childAlignment = TextAnchor::MiddleCenter;
+  layout->startCorner = GridLayoutGroup::Corner::UpperRight;
+  auto* grid = rewards->AddComponent<foundation::RewardDisplayGrid>();
+  grid->rewardsParent = &rewards->transform();
+  grid->gridLayoutGroup = layout;
+  grid->textColor = kTitleColor;
+  return grid;
+}
 
 CounterBar MakeCounterBar(const char* name, GameObject* parent, Vec2 offset, const char* sprite) {
   GameObject* bar = Child(name, parent, offset, {280, 104});

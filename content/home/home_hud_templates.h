@@ -2,6 +2,9 @@
 
 #include "platform/engine/math.h"
 
+namespace foundation {
+class RewardDisplayGrid;
+}
 namespace engine {
 class Assets;
 class GameObject;
@@ -18,11 +21,17 @@ struct CounterBar {
   engine::RectTransform* icon;
   engine::Text* count;
 };
-CounterBar MakeCounterBar(const char* name, engine::GameObject* parent, engine::Vec2 offset, const char* sprite);
+CounterBar MakeCounterBar(const char* name, engine::GameObject* parent, engine::Vec2 offset,
+                          const char* sprite);
 // A right-to-left bar of progress, its green part filling from the right.
 engine::Slider* MakeProgressBar(engine::GameObject* parent, engine::Vec2 offset, engine::Vec2 size);
 // A count toward a total under a bar: "۵ / ۸" read right to left.
-void MakeStepTexts(engine::GameObject* parent, engine::Vec2 offset, engine::Text*& points, engine::Text*& cost);
+void MakeStepTexts(engine::GameObject* parent, engine::Vec2 offset, engine::Text*& points,
+                   engine::Text*& cost);
+
+// A small grid of reward cells in `columns` columns, laid out from the right, drawn at `scale`.
+foundation::RewardDisplayGrid* MakeRewardGrid(engine::GameObject* parent, engine::Vec2 offset,
+                                              engine::Vec2 size, float scale, int columns);
 
 // The home page's HUD (coins, stars, avatar and frame, the lucky-plant bar and its cycle's count-down),
 // built on `page`.

@@ -8,6 +8,7 @@
 #include "content/home/home_widget_templates.h"
 #include "content/home/profile_templates.h"
 #include "content/home/rate_us_templates.h"
+#include "content/home/referral_templates.h"
 #include "content/home/shop_templates.h"
 #include "content/home/story_templates.h"
 #include "content/live_ops/leaderboard_templates.h"
@@ -82,6 +83,7 @@ void BuildHomePage(GameObject& root) {
   AddEventButtonBars(page);
   AddHomeShortcuts(page);
   AddRateUsShortcut(page);
+  AddReferralShortcut(page);
   AddPageAnimator(page, MenuType::Home,
                   {{"HomeHud", "MenuSlideFromRight"},
                    {"LuckyPlant", "MenuSlideFromLeft"},
@@ -132,6 +134,7 @@ void BuildSettingPage(GameObject& root) {
   accountButton->activeSprite = TrySprite("ui/button");
   accountButton->deActiveSprite = TrySprite("ui/panel");
   AddSoundSwitches(content);
+  AddReferralRow(content, dot);
 
   // The player's public id with its copy button, the version, and the support page.
   GameObject* idRow = Child("IdRow", content, {0, 0}, {840, 110});
@@ -253,6 +256,7 @@ void RegisterMainMenuTemplates(Assets& assets) {
   RegisterHomeWidgetTemplates(assets);
   RegisterGiftCodeTemplates(assets);
   RegisterRateUsTemplates(assets);
+  RegisterReferralTemplates(assets);
   assets.RegisterTemplate("MainMenu-LeaderboardPage", [](GameObject& r) {
     BuildTitledPage(r, "جدول امتیازها");
     BuildLeaderboardPage(&r);

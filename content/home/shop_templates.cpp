@@ -167,7 +167,8 @@ void BuildShopPage(GameObject& root) {
   // store for all their prices.
   GameObject::Create("PaymentWrapper", &root)->AddComponent<payment::PaymentWrapper>();
   BuildShopGoods(&root, 1080, 845 - 230, -845);
-  AddPageAnimator(&root, home::MenuType::Shop, {{"Title", "MenuSlideFromRight"}, {"ShopCoinBar", "MenuSlideFromLeft"}});
+  AddPageAnimator(&root, home::MenuType::Shop,
+                  {{"Title", "MenuSlideFromRight"}, {"ShopCoinBar", "MenuSlideFromLeft"}});
 }
 
 }  // namespace

@@ -83,12 +83,10 @@ void BuildYesNoPopup(GameObject& root) {
   popup->closeButton = CloseCross(panel, size);
 }
 
-void BuildMiniLoadingPopup(GameObject& root) {
-  GameObject* panel = PopupFrame(root, {300, 300});
-  auto* popup = root.AddComponent<foundation::MiniLoadingPopup>();
-  popup->rectTransform = &panel->transform();
-  popup->enterAnimationKey = kFadeIn;
-  GameObject* spinner = Child("Spinner", panel, {0, 0}, {180, 180});
+}  // namespace
+
+GameObject* AddSpinner(GameObject* parent, Vec2 offset) {
+  GameObject* spinner = Child("Spinner", parent, offset, {180, 180});
   // Eight dots round a circle, fading towards the tail; the spinner turns them a dot at a time.
   for (int i = 0; i < 8; ++i) {
     const float angle = 3.14159265f / 4 * static_cast<float>(i);
@@ -96,10 +94,21 @@ void BuildMiniLoadingPopup(GameObject& root) {
         Child("Dot" + std::to_string(i), spinner, {70 * std::cos(angle), 70 * std::sin(angle)}, {40, 40});
     AddImage(dot, "ui/button", Color{1, 1, 1, 1 - 0.1f * static_cast<float>(i)}, ImageType::Simple);
   }
-  auto* spin = root.AddComponent<foundation::SpinningMiniLoadingHandler>();
+  auto* spin = spinner->AddComponent<foundation::SpinningMiniLoadingHandler>();
   spin->spinningObject = &spinner->transform();
   spin->sectionNumber = 8;
   spin->duration = 0.1f;
+  return spinner;
+}
+
+namespace {
+
+void BuildMiniLoadingPopup(GameObject& root) {
+  GameObject* panel = PopupFrame(root, {300, 300});
+  auto* popup = root.AddComponent<foundation::MiniLoadingPopup>();
+  popup->rectTransform = &panel->transform();
+  popup->enterAnimationKey = kFadeIn;
+  AddSpinner(panel, {0, 0});
 }
 
 void BuildPreviewPopup(GameObject& root) {

@@ -57,6 +57,9 @@ void WirePhoneCodeForm(Form& form, const PhoneCodeFormParts& parts) {
   form.errorParent = parts.errorParent;
 }
 
+// The turning dots of a wait, centred on `parent` and moved by `offset`.
+engine::GameObject* AddSpinner(engine::GameObject* parent, engine::Vec2 offset);
+
 // Registers the common popups and widgets under their keys: "TextPopup", "YesNoPopup",
 // "MiniLoadingPopup", "PreviewPopup", "AnimatedError", "FlowTextPopup", "GameUpdatePopup",
 // "AuthenticationPopup".

@@ -5,19 +5,14 @@
 
 #include "foundation/player_data/data_manager.h"
 #include "foundation/player_data/public_id.h"
-#include "foundation/popups/int_result_model.h"
 #include "foundation/popups/popup_manager.h"
-#include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
-#include "foundation/utils/bounded_count.h"
-#include "foundation/utils/json_serialization_utility.h"
 #include "home/gift_code/gift_code_container.h"
 #include "home/gift_code/gift_code_popup.h"
 #include "home/main_menu/main_menu_manager.h"
+#include "home/referral/referral_procedures.h"
 #include "home/services/home_services.h"
-#include "online/nakama/nakama_manager.h"
 #include "online/phone_auth/phone_authenticate_button.h"
-#include "online/services/online_services.h"
 #include "platform/engine/clipboard.h"
 #include "platform/engine/log.h"
 #include "platform/engine/tween.h"
@@ -107,21 +102,11 @@ engine::Task<> SettingTabInfoUpdater::CacheDataFromServer() {
 }
 
 engine::Task<int> SettingTabInfoUpdater::GetUnclaimedReferrerReward() {
-  std::shared_ptr<online::NakamaManager> gateway = online::OnlineServices::NakamaManager();
-  if (!gateway) throw std::runtime_error("no game server");
-  auto client = co_await gateway->GetClient();
-  auto session = co_await gateway->GetSession();
-  if (!client || !session) throw std::runtime_error("no session");
-  auto answer = co_await client->Rpc(session, "claim_reward_as_referrer", "");
-  auto result = foundation::JsonSerializationUtility::Deserialize<foundation::IntResultModel>(answer.payload);
-  if (!result) throw std::runtime_error("empty answer");
-  if (result->Result < 0) throw std::runtime_error("a negative count");
-  co_return result->Result;
+  return ReferralProcedures::GetUnclaimedReferrerReward();
 }
 
 void SettingTabInfoUpdater::UpdateReferralProgress(int newReferrals) {
-  const int total = foundation::PrefManager::LoadInt(TotalReferralCountKey, 0);
-  foundation::PrefManager::SaveInt(TotalReferralCountKey, foundation::SaturatingAdd(total, newReferrals));
+  ReferralProcedures::UpdateReferralProgress(newReferrals);
 }
 
 }  // namespace home

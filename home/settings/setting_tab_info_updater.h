@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "home/referral/referral_procedures.h"
 #include "online/phone_auth/account_state_view.h"
 #include "platform/engine/task.h"
 
@@ -24,7 +25,7 @@ class SettingTabInfoUpdater : public online::AccountStateView {
  public:
   static constexpr const char* IdPrefix = "Uid : ";
   static constexpr const char* VersionPrefix = "App Version : ";
-  static constexpr const char* TotalReferralCountKey = "TotalReferralCount";
+  static constexpr const char* TotalReferralCountKey = ReferralProcedures::TotalReferralCountKey;
   static constexpr float NotificationFadeSeconds = 0.1f;
 
   engine::Ref<engine::Text> uniqueId;
@@ -50,9 +51,9 @@ class SettingTabInfoUpdater : public online::AccountStateView {
   // changes nothing. The count is recorded even when the page has gone meanwhile, since the server
   // has counted those referrals as paid out.
   engine::Task<> CacheDataFromServer();
-  // The referrals credited since the last ask; fails when the server cannot be asked or its answer read.
+  // ReferralProcedures': the referrals credited since the last ask (fails when the server cannot be
+  // asked or its answer read), and the total they add to.
   static engine::Task<int> GetUnclaimedReferrerReward();
-  // Adds to the referral total.
   static void UpdateReferralProgress(int newReferrals);
 
  protected:

@@ -9,10 +9,10 @@
 
 #include "app/composition/layer_wiring.h"
 #include "foundation/clock/server_time_source.h"
-#include "foundation/popups/text_popup.h"
-#include "foundation/rewards/claim_reward_popup.h"
 #include "foundation/clock/time_manager.h"
 #include "foundation/clock/time_tracking_controller.h"
+#include "foundation/popups/text_popup.h"
+#include "foundation/rewards/claim_reward_popup.h"
 #include "foundation/timers/timer_manager.h"
 #include "foundation/utils/localization_utils.h"
 #include "home/counters/in_shop_player_data_updater.h"
@@ -29,9 +29,10 @@
 #include "online/analytics/game_analytics_service.h"
 #include "online/analytics/metrix_analytics_service.h"
 #include "platform/engine/log.h"
-#include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/testing/input_injection.h"
+#include "platform/engine/ui/canvas_group.h"
 #include "platform/services/billing/fake_store_billing.h"
+#include "tests/home/analytics_recorder.h"
 #include "tests/home/main_menu_fixture.h"
 
 namespace home_test {
@@ -42,24 +43,6 @@ using home::ShopPurchaseHandler;
 using online::PurchaseValidationRequestModel;
 using online::PurchaseValidationResultModel;
 using Outcome = platform::FakeStoreBilling::Outcome;
-
-// Every report of one analytics service, as text.
-struct Recorder : online::IAnalyticsService {
-  explicit Recorder(std::vector<std::string>* sink, std::string name) : sink(sink), name(std::move(name)) {}
-  void SendEvent(const std::string& e) override { sink->push_back(name + " event " + e); }
-  void SendDataEvent(const std::string& e, const std::string& d) override {
-    sink->push_back(name + " data " + e + " " + d);
-  }
-  void SendReplacingDataEvent(const std::string& e, const std::string& d) override {
-    sink->push_back(name + " replacing " + e + " " + d);
-  }
-  void SendRevenue(const online::RevenueModel& r) override {
-    sink->push_back(name + " revenue " + r.ProductId + " " + std::to_string(r.RoundRevenue) + " " +
-                    r.Currency);
-  }
-  std::vector<std::string>* sink;
-  std::string name;
-};
 
 // What the game server says about the next purchases: after `seconds` of game time, its Result (or
 // no answer at all when the call failed).
@@ -97,15 +80,7 @@ class ShopTest : public MainMenuTest {
   }
   void OpenShop() {
     OpenMenu();
-    auto analytics = std::make_shared<online::AnalyticsWrapper>();
-    auto add = [&](std::type_index type, const char* name) {
-      analytics->AnalyticsServices.emplace_back(type, std::make_shared<Recorder>(&reports, name));
-    };
-    add(typeid(online::GameAnalyticsService), "GA");
-    add(typeid(online::FireBaseAnalyticsService), "Firebase");
-    add(typeid(online::MetrixAnalyticsService), "Metrix");
-    add(typeid(online::CustomServerAnalyticsService), "EventServer");
-    MainContainer::AnalyticsWrapper() = analytics;
+    InstallAnalyticsRecorders(&reports);
     h.Frames(2);
   }
   // A new main menu, as the next start of the game would make it: whatever ran is gone, the store and

@@ -77,7 +77,7 @@ TEST_F(YaldaMainTabTest, TheFirstLevelNamesItselfAndADoubleTapOnPlayStartsItOnce
   EXPECT_EQ(main->levelCurrency->text, Persian(std::to_string(config->NormalLevelScore)) + " انار ");
   EXPECT_EQ(main->referralTitle->text, "دوستانت رو دعوت کن \n۳۰  انار هدیه بگیر ");
   EXPECT_TRUE(PlayOn(main)) << "the event accepts scores";
-  EXPECT_FALSE(main->openReferralButton->gameObject().activeSelf()) << "no referral popup in this build";
+  EXPECT_TRUE(main->openReferralButton->gameObject().activeSelf()) << "the referral popup is in the build";
 
   main->startLevelButton->onClick.Invoke();
   main->startLevelButton->onClick.Invoke();

@@ -689,6 +689,7 @@ bool TournamentGiftBoxes(const std::string& dir) {
 #include "story_art.inc"
 #include "live_ops_art.inc"
 #include "race_art.inc"
+#include "referral_art.inc"
 
 // After the live-ops pictures, whose ribbon it draws too.
 #include "daily_reward_art.inc"
@@ -705,7 +706,7 @@ int main(int argc, char** argv) {
                   Backdrops(dir) && Well(dir) && Avatars(dir) && MenuButtons(dir) && TabIcons(dir) &&
                   Hearts(dir) && MilestoneTick(dir) && RateUsLogo(dir) && RewardBack(dir) &&
                   LeaderboardMedals(dir) && TournamentGiftBoxes(dir) && Story(dir) && LiveOpsArt(dir) &&
-                  RaceArt(dir) && DailyRewardArt(dir);
+                  RaceArt(dir) && DailyRewardArt(dir) && ReferralArt(dir);
   if (!ok) std::fprintf(stderr, "kashi-art: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
