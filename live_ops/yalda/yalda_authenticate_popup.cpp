@@ -14,6 +14,7 @@
 #include "online/analytics/game_event_sender.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/phone_auth/authentication_logic.h"
+#include "online/phone_auth/phone_code_form.h"
 #include "online/phone_auth/user_data_handler.h"
 #include "online/services/online_services.h"
 #include "platform/engine/completion_source.h"
@@ -26,22 +27,9 @@
 namespace live_ops {
 namespace {
 
+using namespace online::phone_form;
+
 constexpr int64_t kTicksPerSecond = 10'000'000;
-
-void SetText(const engine::Ref<engine::Text>& field, const std::string& value) {
-  if (engine::Text* t = field.Get()) t->text = value;
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
-
-void OnClick(const engine::Ref<engine::Button>& field, std::function<void()> action) {
-  engine::Button* b = field.Get();
-  if (!b) return;
-  b->onClick.RemoveAllListeners();
-  b->onClick.AddListener(std::move(action));
-}
 
 online::NakamaAuthenticationManager& Procedures() {
   return *online::OnlineServices::NakamaManager()->NakamaAuthenticationManager;
@@ -82,23 +70,19 @@ void YaldaAuthenticatePopup::OnEnable() {
 }
 
 std::string YaldaAuthenticatePopup::TypedText() const {
-  engine::InputField* field = inputField.Get();
-  return field ? field->text() : std::string();
+  return online::phone_form::TypedText(inputField);
 }
 
 void YaldaAuthenticatePopup::SetTypedText(const std::string& text) {
-  if (engine::InputField* field = inputField.Get()) field->SetText(text);
+  online::phone_form::SetTypedText(inputField, text);
 }
 
 void YaldaAuthenticatePopup::SetPlaceholder(const std::string& text) {
-  if (engine::InputField* field = inputField.Get()) SetText(field->placeholder, text);
+  online::phone_form::SetPlaceholder(inputField, text);
 }
 
 void YaldaAuthenticatePopup::SetSubmitAction(std::function<void()> action) {
-  engine::Ref<YaldaAuthenticatePopup> self(this);
-  OnClick(submitButton, [self, action = std::move(action)] {
-    if (self.Get()) action();
-  });
+  online::phone_form::SetSubmitAction(submitButton, this, std::move(action));
 }
 
 std::shared_ptr<void> YaldaAuthenticatePopup::TakeRequestSlot() {

@@ -7,6 +7,7 @@
 #include "online/phone_auth/authentication_logic.h"
 #include "online/phone_auth/phone_authentication_container.h"
 #include "online/phone_auth/phone_code_count_down.h"
+#include "online/phone_auth/phone_code_form.h"
 #include "online/services/online_services.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -16,23 +17,10 @@
 namespace online {
 namespace {
 
+using namespace phone_form;
+
 constexpr const char* kEnterNumber = "تلفن خود را وارد کنید";
 constexpr const char* kEnterCode = "کد یکبار مصرف را وارد کنید";
-
-void SetText(const engine::Ref<engine::Text>& field, const std::string& value) {
-  if (engine::Text* t = field.Get()) t->text = value;
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
-
-void OnClick(const engine::Ref<engine::Button>& field, std::function<void()> action) {
-  engine::Button* b = field.Get();
-  if (!b) return;
-  b->onClick.RemoveAllListeners();
-  b->onClick.AddListener(std::move(action));
-}
 
 }  // namespace
 
@@ -54,23 +42,19 @@ void AuthenticationPopup::OnEnable() {
 }
 
 std::string AuthenticationPopup::TypedText() const {
-  engine::InputField* field = inputField.Get();
-  return field ? field->text() : std::string();
+  return phone_form::TypedText(inputField);
 }
 
 void AuthenticationPopup::SetTypedText(const std::string& text) {
-  if (engine::InputField* field = inputField.Get()) field->SetText(text);
+  phone_form::SetTypedText(inputField, text);
 }
 
 void AuthenticationPopup::SetPlaceholder(const std::string& text) {
-  if (engine::InputField* field = inputField.Get()) SetText(field->placeholder, text);
+  phone_form::SetPlaceholder(inputField, text);
 }
 
 void AuthenticationPopup::SetSubmitAction(std::function<void()> action) {
-  engine::Ref<AuthenticationPopup> self(this);
-  OnClick(submitButton, [self, action = std::move(action)] {
-    if (self.Get()) action();
-  });
+  phone_form::SetSubmitAction(submitButton, this, std::move(action));
 }
 
 std::shared_ptr<AuthenticationLogic> AuthenticationPopup::Logic() const {

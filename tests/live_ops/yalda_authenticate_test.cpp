@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/composition/layer_wiring.h"
 #include "app/composition/main_container.h"
 #include "app/composition/main_menu_container.h"
 #include "content/live_ops/yalda_authenticate_template.h"
 #include "content/popups/popup_templates.h"
 #include "content/ui/ui_kit.h"
+#include "foundation/clock/server_time_source.h"
 #include "foundation/clock/time_manager.h"
 #include "foundation/clock/time_tracking_controller.h"
 #include "foundation/player_data/data_manager.h"
@@ -52,6 +54,7 @@ constexpr char kVerified[] = "Yalda_Authenticated_Token";
 constexpr char kOwnerDevice[] = "phone-owner-device-91c2";
 constexpr engine::Vec2 kPanel{1000, 1700};  // the event popup's
 constexpr int64_t kTicksPerSecond = 10'000'000;
+constexpr int64_t kUnixEpochSeconds = 62'135'596'800;  // from year one
 
 class YaldaAuthenticateTest : public cloudtest::CloudTest {
  protected:
@@ -74,6 +77,7 @@ class YaldaAuthenticateTest : public cloudtest::CloudTest {
     engine::DontDestroyOnLoad(clock);
   }
   void TearDown() override {
+    foundation::WireLowerLayers();
     live_ops::YaldaEventContainer::Reset();
     cloudtest::CloudTest::TearDown();
   }
@@ -257,13 +261,21 @@ TEST_F(YaldaAuthenticateTest, ASendAnsweredAfterTheLimitSaysTheInternetIsWeakAnd
 // The wait is the server's: the share of it left darkens the locked edit button; once over, the
 // resend checks the number again before sending.
 TEST_F(YaldaAuthenticateTest, TheCountDownLocksTheEditButtonUntilItEndsThenTheResendChecksTheNumberAgain) {
+  // The server's time told at once: a request for it answered late, by the wall clock, would set the
+  // clock back while the game time below runs ahead of the wall clock.
+  const int64_t serverNow =
+      (std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+           .count() +
+       kUnixEpochSeconds) *
+      kTicksPerSecond;
+  foundation::ServerTimeSource::Set(
+      {[](float) -> engine::Task<bool> { co_return true; },
+       [serverNow]() -> engine::Task<std::optional<foundation::ServerTimeResponse>> {
+         co_return foundation::ServerTimeResponse{serverNow};
+       }});
   devserver::DevServerConfig config;
   config.tokenLifetime = std::chrono::hours(1);  // past the server's own wait, moved on by hand below
   Start(config);
-  // The server clock learnt first, so that no answer to a request for it sets it back while the game
-  // time below runs ahead of the wall clock.
-  const int64_t learnt = Await(foundation::FoundationServices::TimeManager()->GetOnlineEpochTime());
-  ASSERT_GT(learnt, 0);
   Type(kPhone);
   Submit();
   ASSERT_TRUE(RunUntil([this] { return Caption() == "تایید"; }));
