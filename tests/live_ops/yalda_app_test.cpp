@@ -39,7 +39,8 @@ constexpr const char* kPlayerScoreDown1 = "740 270";
 constexpr const char* kEventPopupClose = "110 180";
 constexpr const char* kEventPopupPlay = "540 1510";
 constexpr const char* kInfoPopupClose = "160 650";
-// The verification tab's text entry and its submit button.
+// The verification tab's text entry and its submit button, on the event popup's panel of 1000 × 1700 in
+// the middle of the screen.
 constexpr const char* kVerificationField = "540 690";
 constexpr const char* kVerificationSubmit = "540 1000";
 // The right bar's first button once the event runs beside the win streak and the shop race.
@@ -73,6 +74,9 @@ class YaldaAppTest : public levelend_test::BinaryRunTest {
   }
   int RunOnline(const std::string& script, int frames, const std::string& screenshot = "") {
     return Run(script, frames, screenshot, "--dev --server http://127.0.0.1:" + std::to_string(port));
+  }
+  static std::string TypeAt(int frame, const std::string& text) {
+    return std::to_string(frame) + " text " + text + "\n";
   }
   static std::string At(int frame, const char* point) {
     return std::to_string(frame) + " tap " + point + "\n";
@@ -180,9 +184,9 @@ TEST_F(YaldaAppTest, TheButtonsPopupPlaysTheFirstLevelShowsItsPomegranatesAndLat
   script += At(2000, kEventPopupClose);  // the popup opens by itself at the run's first chance
   script += At(2100, kYaldaButton);
   // The number in Persian digits with spaces between its groups, then the code the server sent.
-  script += At(2300, kVerificationField) + "2310 text ۰۹۱۲ ۱۲۳ ۴۵۶۷\n" + At(2320, kVerificationSubmit);
-  script += At(3500, kVerificationField) + "3510 text " + server->Config().otpCode + "\n" +
-            At(3520, kVerificationSubmit);
+  script += At(2300, kVerificationField) + TypeAt(2310, "۰۹۱۲ ۱۲۳ ۴۵۶۷") + At(2320, kVerificationSubmit);
+  script +=
+      At(3500, kVerificationField) + TypeAt(3510, server->Config().otpCode) + At(3520, kVerificationSubmit);
   // The info popup that an accepted code opens; the main tab follows it.
   script += At(5000, kInfoPopupClose);
   script += At(7000, kEventPopupPlay) + At(7300, kPowerupIntroOk);
@@ -216,18 +220,12 @@ TEST_F(YaldaAppTest, TheButtonsPopupPlaysTheFirstLevelShowsItsPomegranatesAndLat
 // The verification tab as a player meets it: the event popup opens by itself on the tab, the number is
 // typed in Persian digits with spaces, and the devserver's test code verifies it.
 TEST_F(YaldaAppTest, AnUnverifiedPlayerVerifiesANumberWithTheServersCodeOnTheEventPopupsFirstTab) {
-  // The event popup's verification tab, on its panel of 1000 × 1700 in the middle of the screen.
-  constexpr const char* kEntry = "540 690";
-  constexpr const char* kSubmit = "540 1000";
-  auto Text = [](int frame, const std::string& text) {
-    return std::to_string(frame) + " text " + text + "\n";
-  };
   std::ifstream shipped(std::string(KASHI_ASSET_DIR) + "/config/YaldaEventConfig.json");
   const int minLevel = nlohmann::json::parse(shipped)["MinLevel"];
   // The popup opens by itself on the tab at the run's first chance, after the server's answers.
   std::string script = StartFromPanel(380, minLevel);
-  script += At(2100, kEntry) + Text(2110, "۰۹۱۲ ۱۲۳ ۴۵۶۷") + At(2130, kSubmit);
-  script += At(2500, kEntry) + Text(2510, "۱۲۳۴۵");
+  script += At(2100, kVerificationField) + TypeAt(2110, "۰۹۱۲ ۱۲۳ ۴۵۶۷") + At(2130, kVerificationSubmit);
+  script += At(2500, kVerificationField) + TypeAt(2510, "۱۲۳۴۵");
   const fs::path codeStep = Shot("yalda_verification_tab.png");
   ASSERT_EQ(RunOnline(script, 2600, codeStep.string()), 0);
   const std::string guestId = [&] {
@@ -239,8 +237,8 @@ TEST_F(YaldaAppTest, AnUnverifiedPlayerVerifiesANumberWithTheServersCodeOnTheEve
 
   // The next run, once the server's wait for a new code is over, goes through with the code.
   server->AdvanceClock(std::chrono::seconds(121));
-  script = At(1700, kEntry) + Text(1710, "۰۹۱۲ ۱۲۳ ۴۵۶۷") + At(1730, kSubmit);
-  script += At(2100, kEntry) + Text(2110, "۱۲۳۴۵") + At(2130, kSubmit);
+  script = At(1700, kVerificationField) + TypeAt(1710, "۰۹۱۲ ۱۲۳ ۴۵۶۷") + At(1730, kVerificationSubmit);
+  script += At(2100, kVerificationField) + TypeAt(2110, "۱۲۳۴۵") + At(2130, kVerificationSubmit);
   ASSERT_EQ(RunOnline(script, 2700, Shot("yalda_verified_info.png").string()), 0);
   engine::SqlitePrefs prefs((dir / "data/prefs.db").string());
   EXPECT_EQ(prefs.GetInt("Yalda_Authenticated_Token", 0), 1);
