@@ -182,7 +182,10 @@ TEST_F(DailyRewardTest, TheSpecialDaysThreeRewardsAreReportedAndGrantedOnceThrou
   calendar->closeButtons[0]->onClick.Invoke();
   calendar->closeButtons[0]->onClick.Invoke();
   h.Frames(2);
-  if (DailyRewardPopup* closing = Calendar()) closing->closeButtons[1]->onClick.Invoke();
+  DailyRewardPopup* closing = Calendar();
+  ASSERT_NE(closing, nullptr) << "still animating out";
+  EXPECT_TRUE(closing->IsClosing());
+  closing->closeButtons[1]->onClick.Invoke();
   h.RunFor(3);
 
   EXPECT_EQ(Data().PlayerCoin(), coins + 300);
