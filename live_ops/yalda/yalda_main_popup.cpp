@@ -15,6 +15,7 @@
 #include "home/main_menu/main_menu_manager.h"
 #include "home/play_entry/core_game_entry.h"
 #include "home/play_entry/need_more_heart_popup_handler.h"
+#include "home/referral/referral_pop_up_manager.h"
 #include "home/services/home_services.h"
 #include "live_ops/events/event_kit.h"
 #include "live_ops/yalda/yalda_event_config.h"
@@ -101,10 +102,10 @@ void YaldaMainPopup::Initialize() {
                           "  انار هدیه بگیر ");
   OnTap(openShopButton, [this] { OpenShop(); });
   OnTap(openReferralButton, [this] { OpenReferral(); });
-  // The referral programme's popup may not be part of this build.
+  // Shown only in a build with the referral programme's popup.
   engine::Assets& assets = engine::World::Current().assets();
   if (engine::Button* referral = openReferralButton.Get())
-    referral->gameObject().SetActive(assets.HasTemplate(ReferralPopupKey));
+    referral->gameObject().SetActive(assets.HasTemplate(home::ReferralPopUpManager::PopupKey));
   _levelRepo = assets.Load<core_game::LevelRepo>(LevelRepoKey);
   YaldaEventContainer::Fields& shared = YaldaEventContainer::Storage();
   if (!shared.LeaderboardController)
@@ -169,7 +170,7 @@ void YaldaMainPopup::OpenShop() {
 
 void YaldaMainPopup::OpenReferral() {
   ClosePopup();
-  FoundationServices::PopupManager()->ShowPopup(ReferralPopupKey);
+  home::ReferralPopUpManager::Open();
 }
 
 void YaldaMainPopup::ShowInfoPopup() {

@@ -25,7 +25,6 @@ struct YaldaLeaderboardConfig;
 class YaldaMainPopup : public engine::Component {
  public:
   static constexpr const char* LevelRepoKey = "YaldaLevelRepo";
-  static constexpr const char* ReferralPopupKey = "ReferralPopUp";
   static constexpr const char* LevelCaption = "مرحله   ";
   static constexpr const char* CurrencySuffix = " انار ";
   // Once every event level has been played.

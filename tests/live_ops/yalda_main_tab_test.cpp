@@ -87,6 +87,13 @@ TEST_F(YaldaMainTabTest, TheFirstLevelNamesItselfAndADoubleTapOnPlayStartsItOnce
   EXPECT_TRUE(RunUntil([&] { return h.world().scenes().GetActiveScene()->name() == "CoreGame"; }));
 }
 
+TEST_F(YaldaMainTabTest, TheReferralButtonClosesThePopupAndQueuesTheReferralPopup) {
+  YaldaMainPopup* main = OpenMain();
+  main->openReferralButton->onClick.Invoke();
+  EXPECT_TRUE(RunUntil([&] { return ActivePopupName() == "ReferralPopUp"; }, 5));
+  EXPECT_EQ(Alive("YaldaEventPopup"), 0);
+}
+
 TEST_F(YaldaMainTabTest, PlayTappedWhileThePopupClosesStartsNothing) {
   MainContainer::DataManager()->SetPlayerHeart(5);
   YaldaMainPopup* main = OpenMain();
