@@ -30,7 +30,7 @@ using home::ReferralPopUpManager;
 
 constexpr Vec2 kPanelSize{960, 1640};
 constexpr float kBarWidth = 720;
-constexpr Color kGlow = Color{1.f, 0.84f, 0.3f, 0.75f};
+constexpr Color kGlow = Color{1.f, 0.8f, 0.25f, 0.9f};
 
 std::shared_ptr<const home::ReferralCodeConfig> TryConfig() {
   try {
@@ -47,12 +47,12 @@ void BuildMilestoneButton(GameObject& root) {
   auto* milestone = root.AddComponent<home::MilestoneButton>();
 
   GameObject* glow = Child("Effects", &root, {0, 0}, {150, 150});
-  AddImage(glow, "ui/button", kGlow, ImageType::Simple);
+  AddImage(glow, "ui/panel", kGlow);
   glow->SetActive(false);
   milestone->effects = glow;
   GameObject* sparkle = Child("Particle", &root, {0, 0}, {0, 0});
   auto* particles = sparkle->AddComponent<platform::ParticleSystem>();
-  particles->sprite = TrySprite("ui/button");
+  particles->sprite = TrySprite("ui/panel");
   particles->playOnAwake = false;
   particles->looping = true;
   particles->rateOverTime = 6;

@@ -247,7 +247,7 @@ void ReferralPopUpManager::GenerateMilestoneButtons(int totalReferrals) {
         // One claim per opening: the popup closes after it, and a second claim under way could store an
         // older milestone over it.
         MilestoneButton* b = self.Get();
-        if (!b || _isClaiming) return;
+        if (!b || _isClaiming || IsClosing()) return;
         _isClaiming = true;
         SetButtonClaimedVisual(*b, true);
         if (engine::Button* bt = b->milestoneButton.Get()) bt->interactable = false;

@@ -210,6 +210,31 @@ TEST_F(ReferralTest, WithFourReferralsTheFirstTwoMilestonesAreClaimableAndAHighe
   EXPECT_EQ(Data().PlayerCoin(), coins + 300) << "the first milestone paid nothing";
 }
 
+// Taps that reach the popup while it closes claim nothing and send nothing.
+TEST_F(ReferralTest, AMilestoneOrARegistrationTappedWhileThePopupClosesDoesNothing) {
+  const std::string friends = OtherPlayer("referral-friend-0007");
+  h.world().prefs().SetInt(ReferralProcedures::TotalReferralCountKey, 1);
+  OpenMenu();
+  ReferralPopUpManager* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  engine::Ref<ReferralPopUpManager> ref(popup);
+  const int coins = Data().PlayerCoin();
+  popup->referralInput->SetText(friends);
+  TapAndStep(*popup->closeButtons.front());
+  ASSERT_TRUE(ref && ref->IsClosing()) << "still on screen, in its exit animation";
+  // As a tap taken in the frame of the close would reach them, and as a later one does.
+  popup->milestoneButtons().front()->milestoneButton->onClick.Invoke();
+  popup->registerWithInvitation->onClick.Invoke();
+  TapAndStep(*popup->milestoneButtons().front()->milestoneButton);
+  TapAndStep(*popup->registerWithInvitation);
+  h.RunFor(2);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(Active<foundation::ClaimRewardPopup>(), nullptr);
+  EXPECT_FALSE(h.world().prefs().HasKey(ReferralProcedures::LastClaimedMilestoneKey));
+  EXPECT_EQ(Requests("claim_reward_as_referred"), 0);
+  EXPECT_EQ(Data().PlayerCoin(), coins);
+}
+
 // Where the buttons stand on a bar 720 wide, and how far it fills.
 TEST_F(ReferralTest, MilestonesSpreadAlongTheBarWithGrowingIconsAndATotalAboveTheLastFillsIt) {
   OpenMenu();
@@ -260,7 +285,7 @@ TEST_F(ReferralTest, AFailedReferrerClaimLeavesTheLoadingLookThatOnlyCloses) {
   EXPECT_EQ(popup->loadingText->text, "در حال بارگذاری...");
   EXPECT_TRUE(popup->milestoneButtons().empty());
   EXPECT_FALSE(h.world().prefs().HasKey(ReferralProcedures::TotalReferralCountKey));
-  EXPECT_TRUE(log.Contains("claim_reward_as_referrer failed"));
+  EXPECT_TRUE(log.Contains("❌ Referral: claim_reward_as_referrer failed"));
   engine::Ref<ReferralPopUpManager> ref(popup);
   TapAndStep(*popup->closeButtons.front());
   h.RunFor(1);

@@ -37,15 +37,17 @@ class AppRunTest : public ServerTest {
   }
   ~AppRunTest() override { std::filesystem::remove_all(_dir); }
 
-  // The binary's exit code; the last frame is drawn into `screenshot`.
-  int Run(const std::string& script, int frames, const std::filesystem::path& screenshot) {
+  // The binary's exit code; the last frame is drawn into `screenshot`. `data` is the player's data folder
+  // when not the fixture's own.
+  int Run(const std::string& script, int frames, const std::filesystem::path& screenshot,
+          const std::filesystem::path& data = {}) {
     std::ofstream(_dir / "input.txt") << script;
     const std::string cmd =
         std::string("env KASHI_SERVER_KEY=") + gatewaytest::kServerKey +
         " '" KASHI_BINARY "' --headless --dev --server http://127.0.0.1:" + std::to_string(_server->Port()) +
-        " --data-dir '" + (_dir / "data").string() + "' --frames " + std::to_string(frames) + " --input '" +
-        (_dir / "input.txt").string() + "' --screenshot '" + screenshot.string() + "' 2>'" +
-        (_dir / "stderr.txt").string() + "' >/dev/null";
+        " --data-dir '" + (data.empty() ? _dir / "data" : data).string() + "' --frames " +
+        std::to_string(frames) + " --input '" + (_dir / "input.txt").string() + "' --screenshot '" +
+        screenshot.string() + "' 2>'" + (_dir / "stderr.txt").string() + "' >/dev/null";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
