@@ -386,6 +386,22 @@ TEST_F(ReferralTest, WithYaldaRunningAClaimAddsTheReferralAmountAndPushesTheReco
   EXPECT_EQ(Data().YaldaCurrency(), 17);
   EXPECT_EQ(h.world().prefs().GetInt(ReferralProcedures::LastClaimedMilestoneKey, 0), 3);
   EXPECT_TRUE(log.Contains("Yalda event is not among the running events"));
+
+  // A friend's code entered while the event runs: the event's name on the analytics and its currency.
+  ReferralPopUpManager::SetYaldaLink({[] { return std::optional<int>(7); },
+                                      [pushes]() -> engine::Task<> {
+                                        ++*pushes;
+                                        co_return;
+                                      }});
+  const std::string friends = OtherPlayer("referral-friend-0008");
+  popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  popup->referralInput->SetText(friends);
+  TapAndStep(*popup->registerWithInvitation);
+  StepUntil([&] { return *pushes == 2; });
+  EXPECT_EQ(Data().YaldaCurrency(), 24);
+  EXPECT_EQ(Count("GA event yld__invite_success"), 1);
+  EXPECT_EQ(Count("Firebase event yld__invite_success"), 1);
 }
 
 TEST_F(ReferralTest, TheCodeCopiesAndPastesThroughTheClipboardAndTheShareButtonSharesTheStorePage) {
