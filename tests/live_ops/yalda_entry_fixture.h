@@ -28,6 +28,7 @@ class YaldaEntryTest : public LiveOpsFixture {
     settings.yalda.runningDays = 3;
     server = std::make_unique<devserver::DevServer>(settings);
     serverPort = server->Start(0);
+    BeforeTheGameStarts();
     LiveOpsFixture::SetUp();
     live_ops::YaldaEventContainer::Reset();
     std::ifstream shipped(std::string(KASHI_ASSET_DIR) + "/config/YaldaEventConfig.json");
@@ -43,6 +44,10 @@ class YaldaEntryTest : public LiveOpsFixture {
     LiveOpsFixture::TearDown();
     server.reset();
   }
+
+  // The game's start-up below may already log the device in: faults that must meet its first requests
+  // go on here.
+  virtual void BeforeTheGameStarts() {}
 
   // Unix seconds now, as the devserver's clock reads them.
   static int64_t UnixNow() {

@@ -156,8 +156,14 @@ TEST_F(YaldaMainTabTest, FailingReadsOfTheEventsStateNeverLeaveTheTabWaitingAndL
   EXPECT_FALSE(PlayOn(main));
 }
 
-TEST_F(YaldaMainTabTest, AGameServerThatCannotBeReachedClosesTheEventPopup) {
-  server->AddFault({"POST /v2/account/authenticate/device", std::chrono::milliseconds(0), 500});
+class YaldaUnreachableServerTest : public YaldaMainTabTest {
+ protected:
+  void BeforeTheGameStarts() override {
+    server->AddFault({"POST /v2/account/authenticate/device", std::chrono::milliseconds(0), 500});
+  }
+};
+
+TEST_F(YaldaUnreachableServerTest, AGameServerThatCannotBeReachedClosesTheEventPopup) {
   YaldaEventPopup* popup = Open();
   EXPECT_TRUE(RunUntil([&] { return popup->IsClosing(); }));
   EXPECT_FALSE(popup->mainPopup->miniLoading->activeSelf());
