@@ -2,10 +2,8 @@
 // plays on the first main menu and is tapped through, then the rug is paid with the first run's stars,
 // its scenario tapped through, and the rug seen restored on the Decoration page.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "platform/engine/prefs.h"
 #include "platform/engine/texture.h"
 #include "platform/render/png_io.h"
+#include "tests/shared/kashi_run.h"
 
 namespace story_test {
 namespace {
@@ -41,14 +40,7 @@ class StoryAppTest : public ::testing::Test {
   // A run on a fresh data folder, so every run is a first start; a game server that refuses at once.
   int Run(const std::string& script, int frames, const fs::path& screenshot) {
     fs::remove_all(_dir / "data");
-    const fs::path input = _dir / "input.txt";
-    std::ofstream(input) << script;
-    const std::string cmd = "'" KASHI_BINARY "' --headless --server http://127.0.0.1:1 --frames " +
-                            std::to_string(frames) + " --input '" + input.string() + "' --data-dir '" +
-                            (_dir / "data").string() + "' --screenshot '" + screenshot.string() + "' 2>'" +
-                            (_dir / "stderr.txt").string() + "' >/dev/null";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return shared_test::RunKashi({_dir / "data", frames, "http://127.0.0.1:1", script, screenshot, _dir});
   }
   static std::string Taps(int from, int to, int every, int x, int y) {
     std::string script;
