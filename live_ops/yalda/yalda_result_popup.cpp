@@ -64,12 +64,14 @@ engine::Task<> YaldaResultPopup::Setup(std::shared_ptr<YaldaEventConfig> config,
       if (onClose) onClose();
     });
   }
-  engine::Ref<foundation::BasePopupController> waiting =
-      foundation::FoundationServices::PopupManager()->ShowPopup(WaitingPopupKey);
-  auto giveUp = [&] {
-    if (foundation::BasePopupController* popup = waiting.Get()) popup->Close();
-    if (onClose) onClose();
-  };
+  // The loader has no close of its own: it goes however this ends, also when closing the tab
+  // cancels the read.
+  struct CloseWaiting {
+    engine::Ref<foundation::BasePopupController> popup;
+    ~CloseWaiting() {
+      if (foundation::BasePopupController* shown = popup.Get()) shown->Close();
+    }
+  } waiting{foundation::FoundationServices::PopupManager()->ShowPopup(WaitingPopupKey)};
   std::optional<std::vector<online::LeaderboardScoreModel>> results;
   try {
     std::shared_ptr<online::NakamaManager> gateway = online::OnlineServices::NakamaManager();
@@ -82,7 +84,7 @@ engine::Task<> YaldaResultPopup::Setup(std::shared_ptr<YaldaEventConfig> config,
     engine::Debug::Log(std::string("The Yalda results could not be read: ") + e.what());
   }
   if (!results || results->size() > resultProfiles.size()) {
-    giveUp();
+    if (onClose) onClose();
     co_return;
   }
   std::stable_sort(results->begin(), results->end(),
@@ -94,7 +96,6 @@ engine::Task<> YaldaResultPopup::Setup(std::shared_ptr<YaldaEventConfig> config,
     slot->gameObject().SetActive(true);
   }
   engine::Debug::Log("Yalda results: " + std::to_string(results->size()) + " players shown");
-  if (foundation::BasePopupController* popup = waiting.Get()) popup->Close();
 }
 
 }  // namespace live_ops

@@ -238,4 +238,19 @@ TEST_F(YaldaResultTabTest, ResultsItCannotShowCloseTheEventPopupAndTheWaitingOne
   }
 }
 
+TEST_F(YaldaResultTabTest, ClosingTheTabWhileItsReadIsUnderWayLeavesNoLoaderBehind) {
+  Publish({{"data", {Entry("سارا", 40)}}});
+  devserver::RouteFault slow;
+  slow.route = "POST /v2/storage";
+  slow.delay = std::chrono::milliseconds(1500);
+  server->AddFault(slow);
+  YaldaEventPopup* popup = OpenResults();
+  ASSERT_TRUE(Waiting());
+  h.Frames(30);
+  engine::testkit::Tap(h, *popup->yaldaResultPopup->closeButton.Get());
+  EXPECT_TRUE(RunUntil([&] { return Alive("YaldaEventPopup") == 0; }, 3));
+  EXPECT_TRUE(RunUntil([&] { return !Waiting() && ActivePopup() == nullptr; }, 5))
+      << "the loader has no close of its own";
+}
+
 }  // namespace
