@@ -7,6 +7,7 @@
 
 #include "foundation/backup/back_up_manager.h"
 #include "foundation/player_data/data_manager.h"
+#include "foundation/prefs/pref_manager.h"
 #include "foundation/services/foundation_services.h"
 #include "online/nakama/nakama_manager.h"
 #include "online/phone_auth/authenticate_pref_hadnler.h"
@@ -29,7 +30,8 @@ bool LoggedInSince(const std::shared_ptr<platform::nakama::Session>& before) {
 
 }  // namespace
 
-engine::Task<bool> UserDataHandler::SwitchAccount(LinkedAccountModel account) {
+engine::Task<bool> UserDataHandler::SwitchAccount(LinkedAccountModel account,
+                                                  const std::function<void()>& onSwitched) {
   auto data = foundation::FoundationServices::DataManager();
   auto gateway = OnlineServices::NakamaManager();
   std::string oldUniqueId = data->PlayerUniqueId();
@@ -47,16 +49,20 @@ engine::Task<bool> UserDataHandler::SwitchAccount(LinkedAccountModel account) {
     engine::Debug::LogError("Phone account: the login into the verified account failed");
     co_return false;
   }
-  AuthenticatePrefHadnler::SaveBool(AuthenticatePrefHadnler::PhoneAuthenticatedToken(), true);
+  {
+    // One commit: a kill can never leave the number signed in without what `onSwitched` records.
+    foundation::PrefManager::Transaction verification;
+    AuthenticatePrefHadnler::SaveBool(AuthenticatePrefHadnler::PhoneAuthenticatedToken(), true);
+    if (onSwitched) onSwitched();
+  }
   co_return true;
 }
 
 engine::Task<bool> UserDataHandler::SetUserDataOnServer(std::string oldUserId,
                                                         VarifiedLinkAccountModel answer,
                                                         std::function<void()> onSwitched) {
-  bool switched = co_await SwitchAccount(answer.AccountData);
+  bool switched = co_await SwitchAccount(answer.AccountData, onSwitched);
   if (!switched) co_return false;
-  if (onSwitched) onSwitched();
   auto gateway = OnlineServices::NakamaManager();
   // The guest is retired only when it is another account than the one the device is now.
   if (gateway->session()->UserId() != oldUserId) {
@@ -89,6 +95,7 @@ engine::Task<bool> UserDataHandler::GetUserDataFromServer(std::string oldUserId,
   auto data = foundation::FoundationServices::DataManager();
   // Named, not a temporary of the awaited call: g++ 12 destroys such temporaries twice in a coroutine.
   std::function<void()> adopt = [data, account, onAdopted] {
+    foundation::PrefManager::Transaction adoption;
     data->SetPlayerPhoneNumber(account.PhoneNumber);
     data->SetPlayerUniqueId(account.UserId);
     AuthenticatePrefHadnler::SaveBool(AuthenticatePrefHadnler::PhoneAuthenticatedToken(), true);

@@ -53,7 +53,8 @@ class UserDataHandler {
   static void ClearPendingLink();
 
  private:
-  engine::Task<bool> SwitchAccount(LinkedAccountModel account);
+  // `onSwitched` runs once the login happened, in the commit that records it.
+  engine::Task<bool> SwitchAccount(LinkedAccountModel account, const std::function<void()>& onSwitched);
 };
 
 }  // namespace online

@@ -2,6 +2,7 @@
 // popup's panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -29,8 +30,10 @@
 #include "online/analytics/analytics_wrapper.h"
 #include "online/analytics/fire_base_analytics_service.h"
 #include "online/analytics/game_analytics_service.h"
+#include "online/phone_auth/authenticate_pref_hadnler.h"
 #include "online/phone_auth/authentication_logic.h"
 #include "online/recovery/game_recovery_manager.h"
+#include "platform/engine/prefs.h"
 #include "platform/engine/testing/input_injection.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -464,6 +467,61 @@ TEST_F(YaldaAccountWithCopyTest, AcceptingRestoresTheAccountsProgressVerified) {
   EXPECT_TRUE(Verified());
   EXPECT_EQ(_gameAnalytics->Count("yld_auth_successful"), 1);
   EXPECT_EQ(_firebase->Count("yld_auth_successful"), 1);
+}
+
+// Keeps the keys of each commit the store made, a batch as one.
+class CommitLog : public engine::MemoryPrefs {
+ public:
+  std::vector<std::vector<std::string>> commits;
+
+ protected:
+  bool Persist(const std::vector<Write>& writes) override {
+    commits.emplace_back();
+    for (const Write& w : writes) commits.back().push_back(w.key);
+    return true;
+  }
+};
+
+// A kill between the number's sign-in and the event's verification would leave a number that reads as
+// already registered and a player who can never verify: both land in one commit.
+class YaldaVerificationCommitTest : public YaldaAccountWithCopyTest {
+ protected:
+  void SetUp() override {
+    auto store = std::make_unique<CommitLog>();
+    _commits = store.get();
+    _harness.world().SetPrefs(std::move(store));
+    YaldaAccountWithCopyTest::SetUp();
+  }
+  // The commits that wrote the number's sign-in, each holding the event's verification too.
+  void ExpectTheSignInCommittedWithTheVerification() {
+    const std::string signedIn = online::AuthenticatePrefHadnler::PhoneAuthenticatedToken();
+    int signIns = 0;
+    for (const auto& keys : _commits->commits) {
+      if (std::find(keys.begin(), keys.end(), signedIn) == keys.end()) continue;
+      ++signIns;
+      EXPECT_NE(std::find(keys.begin(), keys.end(), kVerified), keys.end());
+    }
+    EXPECT_EQ(signIns, 1);
+  }
+  CommitLog* _commits = nullptr;
+};
+
+TEST_F(YaldaVerificationCommitTest, ANewAccountsSignInAndVerificationAreOneCommit) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(SendCodeAndTypeIt(kPhone));
+  Submit();
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(_successes, 1) << LastLine();
+  ExpectTheSignInCommittedWithTheVerification();
+}
+
+TEST_F(YaldaVerificationCommitTest, ARestoredAccountsSignInAndVerificationAreOneCommit) {
+  ASSERT_NO_FATAL_FAILURE(StartAndSubmitTheCode());
+  const int bootsBefore = _bootLoads;
+  Questions()[0]->submitButton.Get()->onClick.Invoke();
+  ASSERT_TRUE(RunUntil([&] { return _bootLoads > bootsBefore; }));
+  ASSERT_TRUE(Verified());
+  ExpectTheSignInCommittedWithTheVerification();
 }
 
 }  // namespace
