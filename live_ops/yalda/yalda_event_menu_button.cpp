@@ -84,11 +84,7 @@ void YaldaEventMenuButton::OnInternetConnectionFailed() {
 }
 
 void YaldaEventMenuButton::SendInGameNotification(const std::string& message) {
-  if (_notifObject.Get()) return;
-  engine::RectTransform* parent = notifParent.Get();
-  engine::GameObject* line = engine::Instantiate("AnimatedError", parent ? &parent->gameObject() : nullptr);
-  _notifObject = line;
-  if (auto* error = line->GetComponent<foundation::AnimatedError>()) error->Setup(parent, message);
+  foundation::AnimatedError::ShowOnce(_notifObject, notifParent.Get(), message);
 }
 
 engine::Task<> YaldaEventMenuButton::TryToOpenYaldaPopup(YaldaRemoteDataModel model) {
