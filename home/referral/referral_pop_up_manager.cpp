@@ -95,6 +95,20 @@ foundation::ClaimRewardPopup* ShowClaimReward() {
   return nullptr;
 }
 
+// The reward of a friend's code, with the event currency, in one store commit; needs no popup.
+void PayFixReward(const ReferralCodeConfig* config) {
+  foundation::ClaimRewardPopup* claim = ShowClaimReward();
+  bool pushRecord = false;
+  if (claim) {
+    PrefManager::Transaction commit;
+    claim->ClaimReward(config ? config->fixMilestones.rewards : std::vector<foundation::ClaimRewardModel>{},
+                       foundation::RewardContext::Home);
+    if (claim->Granted()) pushRecord = AddYaldaCurrency();
+  }
+  // Not awaited, and owned by no popup.
+  if (pushRecord) engine::Spawn(PushYaldaRecord());
+}
+
 }  // namespace
 
 void ReferralPopUpManager::SetYaldaLink(YaldaLink link) {
@@ -116,28 +130,31 @@ ReferralPopUpManager* ReferralPopUpManager::Open(engine::GameObject* opener) {
 void ReferralPopUpManager::Awake() {
   if (!milestones)
     milestones = engine::World::Current().assets().Load<ReferralCodeConfig>(ReferralCodeConfig::Key);
-  engine::Spawn(this, SetUp());
+  for (const auto& ref : closeButtons)
+    if (engine::Button* b = ref.Get()) b->onClick.AddListener([this] { Close(); });
+  SetLoadingLook(true);
+  engine::Spawn(CollectReferrals(engine::Ref<ReferralPopUpManager>(this)));
 }
 
 void ReferralPopUpManager::OnDestroy() {
   ClearMilestoneButtons();
 }
 
-engine::Task<> ReferralPopUpManager::SetUp() {
-  for (const auto& ref : closeButtons)
-    if (engine::Button* b = ref.Get()) b->onClick.AddListener([this] { Close(); });
-  SetLoadingLook(true);
-
-  int total = 0;
+// Not owned by the popup, which can be closed during the loading look: the referrals the answer hands
+// out are added to the total even when it finds the popup gone.
+engine::Task<> ReferralPopUpManager::CollectReferrals(engine::Ref<ReferralPopUpManager> self) {
   try {
-    const int fresh = co_await ReferralProcedures::GetUnclaimedReferrerReward();
-    ReferralProcedures::UpdateReferralProgress(fresh);
-    total = ReferralProcedures::TotalReferralCount();
+    co_await ReferralProcedures::CollectNewReferrals();
   } catch (const std::exception& e) {
     // The loading look stays: the popup can only be closed.
     LogFailure("claim_reward_as_referrer failed", e);
     co_return;
   }
+  if (ReferralPopUpManager* popup = self.Get()) engine::Spawn(popup, popup->SetUp());
+}
+
+engine::Task<> ReferralPopUpManager::SetUp() {
+  const int total = ReferralProcedures::TotalReferralCount();
   SetLoadingLook(false);
   UpdateProgressBar(total);
   GenerateMilestoneButtons(total);
@@ -303,18 +320,21 @@ void ReferralPopUpManager::OnRegisterWithInvitationClicked() {
   if (code.empty()) return;
   _isRegistering = true;
   if (engine::Button* b = registerWithInvitation.Get()) b->interactable = false;
-  engine::Spawn(this, Register());
+  // Not owned by the popup: once the server has taken the code, closing the popup must not cut the
+  // payment off.
+  engine::Spawn(Register(engine::Ref<ReferralPopUpManager>(this), milestones, code));
 }
 
-engine::Task<> ReferralPopUpManager::Register() {
-  const std::string code = Trimmed(referralInput.Get() ? referralInput->text() : "");
+engine::Task<> ReferralPopUpManager::Register(engine::Ref<ReferralPopUpManager> self,
+                                              std::shared_ptr<const ReferralCodeConfig> config,
+                                              std::string code) {
   bool paid = false;
   try {
     // Only a code this very call got accepted pays: "has_claimed_referred" alone is also true for a
     // code accepted before, whose reward was paid then.
-    const bool accepted = co_await ReferralProcedures::ClaimReferredReward(std::string(code));
+    const bool accepted = co_await ReferralProcedures::ClaimReferredReward(std::move(code));
     const bool claimed = co_await ReferralProcedures::HasClaimedReferredReward();
-    if (claimed) ShowReferredState(true);
+    if (ReferralPopUpManager* popup = self.Get(); popup && claimed) popup->ShowReferredState(true);
     if (accepted && claimed) {
       const std::string p = PrefManager::LoadBool(YaldaStartedKey, false) ? "yld_" : "";
       if (auto analytics = online::OnlineServices::AnalyticsWrapper()) {
@@ -326,26 +346,20 @@ engine::Task<> ReferralPopUpManager::Register() {
   } catch (const std::exception& e) {
     LogFailure("registering the code failed", e);
   }
-  _isRegistering = false;
+  ReferralPopUpManager* popup = self.Get();
+  if (popup) popup->_isRegistering = false;
   if (paid) {
-    GetFixReward();
+    if (popup)
+      popup->GetFixReward();
+    else
+      PayFixReward(config.get());
     co_return;
   }
-  if (engine::Button* b = registerWithInvitation.Get()) b->interactable = true;
+  if (engine::Button* b = popup ? popup->registerWithInvitation.Get() : nullptr) b->interactable = true;
 }
 
 void ReferralPopUpManager::GetFixReward() {
-  foundation::ClaimRewardPopup* claim = ShowClaimReward();
-  bool pushRecord = false;
-  if (claim) {
-    PrefManager::Transaction commit;
-    claim->ClaimReward(
-        milestones ? milestones->fixMilestones.rewards : std::vector<foundation::ClaimRewardModel>{},
-        foundation::RewardContext::Home);
-    if (claim->Granted()) pushRecord = AddYaldaCurrency();
-  }
-  // Not awaited, and not owned by the popup, which closes now.
-  if (pushRecord) engine::Spawn(PushYaldaRecord());
+  PayFixReward(milestones.get());
   Close();
 }
 

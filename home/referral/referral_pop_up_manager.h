@@ -86,8 +86,10 @@ class ReferralPopUpManager : public foundation::BasePopupController {
   void OnDestroy() override;
 
  private:
+  static engine::Task<> CollectReferrals(engine::Ref<ReferralPopUpManager> self);
   engine::Task<> SetUp();
-  engine::Task<> Register();
+  static engine::Task<> Register(engine::Ref<ReferralPopUpManager> self,
+                                 std::shared_ptr<const ReferralCodeConfig> config, std::string code);
   void SetLoadingLook(bool loading);
   void ShowReferredState(bool hasClaimed);
   void ClearMilestoneButtons();

@@ -50,6 +50,12 @@ engine::Task<int> ReferralProcedures::GetUnclaimedReferrerReward() {
   co_return n;
 }
 
+engine::Task<int> ReferralProcedures::CollectNewReferrals() {
+  const int n = co_await GetUnclaimedReferrerReward();
+  UpdateReferralProgress(n);
+  co_return n;
+}
+
 engine::Task<bool> ReferralProcedures::HasClaimedReferredReward() {
   const std::string text = co_await Call("has_claimed_referred", "");
   co_return Read<BoolResultModel>("has_claimed_referred", text).Result;

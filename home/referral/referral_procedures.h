@@ -40,6 +40,10 @@ class ReferralProcedures {
   // server counts each referral once, so the caller must add the answer to the total
   // (UpdateReferralProgress).
   static engine::Task<int> GetUnclaimedReferrerReward();
+  // GetUnclaimedReferrerReward, its answer added to the total at once: the new referrals. The server
+  // has counted them as handed out once it answers, so run it in a task no screen owns, or closing the
+  // screen can drop them for good.
+  static engine::Task<int> CollectNewReferrals();
   // "has_claimed_referred": whether this player has entered a code the server accepted.
   static engine::Task<bool> HasClaimedReferredReward();
   // "claim_reward_as_referred" with `referrerId`: whether the server accepted it now (the first element

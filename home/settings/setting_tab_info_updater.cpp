@@ -87,12 +87,11 @@ engine::Task<> SettingTabInfoUpdater::CacheDataFromServer() {
   engine::Ref<SettingTabInfoUpdater> self(this);
   int newReferrals = 0;
   try {
-    newReferrals = co_await GetUnclaimedReferrerReward();
+    newReferrals = co_await ReferralProcedures::CollectNewReferrals();
   } catch (const std::exception& e) {
     engine::Debug::LogWarning(std::string("Failed to cache data from server: ") + e.what());
     co_return;
   }
-  UpdateReferralProgress(newReferrals);
   if (SettingTabInfoUpdater* me = self.Get()) {
     if (auto manager = HomeServices::MainMenuManager())
       manager->SetNotifOnMenuButton(MenuType::Setting, newReferrals >= 1);

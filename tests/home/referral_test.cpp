@@ -3,6 +3,7 @@
 // server fails, the Yalda bonus, the shortcut and the Setting page's button, sharing and the clipboard.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -233,6 +234,60 @@ TEST_F(ReferralTest, AMilestoneOrARegistrationTappedWhileThePopupClosesDoesNothi
   EXPECT_FALSE(h.world().prefs().HasKey(ReferralProcedures::LastClaimedMilestoneKey));
   EXPECT_EQ(Requests("claim_reward_as_referred"), 0);
   EXPECT_EQ(Data().PlayerCoin(), coins);
+}
+
+// The server hands out each new referral, and takes a friend's code, once: a popup closed before the
+// answer arrives must still count the referrals and pay for the code.
+TEST_F(ReferralTest, ClosingThePopupWhileTheReferrerClaimIsAnsweredStillCountsTheReferrals) {
+  OpenMenu();
+  h.RunFor(1);
+  const std::string own = Await(ReferralProcedures::GetReferralId());
+  OtherPlayer("referral-friend-0009", own);
+  OtherPlayer("referral-friend-0010", own);
+  server->AddFault(
+      {.route = "/v2/rpc/claim_reward_as_referrer", .delay = std::chrono::milliseconds(1000), .count = 1});
+  const int asked = Requests("claim_reward_as_referrer");
+  ReferralPopUpManager* popup = ReferralPopUpManager::Open();
+  ASSERT_NE(popup, nullptr);
+  engine::Ref<ReferralPopUpManager> ref(popup);
+  h.RunFor(0.5);
+  ASSERT_TRUE(popup->loadingPanel->activeSelf()) << "the answer is still on its way";
+  TapAndStep(*popup->closeButtons.front());
+  ASSERT_TRUE(StepUntil([&] { return !ref; }));
+  ASSERT_TRUE(StepUntil([&] { return Requests("claim_reward_as_referrer") > asked; }));
+  h.RunFor(0.2);
+  EXPECT_EQ(ReferralProcedures::TotalReferralCount(), 2);
+
+  popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FLOAT_EQ(popup->progressBar->value(), 2);
+  EXPECT_TRUE(Highlighted(*popup->milestoneButtons().front()));
+}
+
+TEST_F(ReferralTest, ClosingThePopupWhileAFriendsCodeIsRegisteredStillPaysIt) {
+  const std::string friends = OtherPlayer("referral-friend-0011");
+  OpenMenu();
+  ReferralPopUpManager* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  engine::Ref<ReferralPopUpManager> ref(popup);
+  const int coins = Data().PlayerCoin();
+  server->AddFault(
+      {.route = "/v2/rpc/claim_reward_as_referred", .delay = std::chrono::milliseconds(1000), .count = 1});
+  popup->referralInput->SetText(friends);
+  TapAndStep(*popup->registerWithInvitation);
+  ASSERT_TRUE(popup->isRegistering());
+  TapAndStep(*popup->closeButtons.front());
+  ASSERT_TRUE(StepUntil([&] { return !ref; }));
+  ASSERT_TRUE(StepUntil([&] { return Active<foundation::ClaimRewardPopup>() != nullptr; }));
+  EXPECT_EQ(Data().PlayerCoin(), coins + 250);
+  EXPECT_EQ(Count("GA event _invite_success"), 1);
+  Active<foundation::ClaimRewardPopup>()->Close();
+  h.RunFor(1);
+
+  popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->uIReferredPart->activeSelf());
+  EXPECT_EQ(Data().PlayerCoin(), coins + 250);
 }
 
 // Where the buttons stand on a bar 720 wide, and how far it fills.
