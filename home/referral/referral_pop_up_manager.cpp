@@ -116,6 +116,9 @@ void ReferralPopUpManager::SetYaldaLink(YaldaLink link) {
 }
 
 ReferralPopUpManager* ReferralPopUpManager::Open(engine::GameObject* opener) {
+  // A second tap before the popup covers its opener would queue another, which asks the server again.
+  static engine::Ref<ReferralPopUpManager> opened;
+  if (ReferralPopUpManager* popup = opened.Get()) return popup;
   ReferralPopUpManager* popup = nullptr;
   try {
     popup = FoundationServices::PopupManager()->ShowPopup<ReferralPopUpManager>(PopupKey);
@@ -124,6 +127,7 @@ ReferralPopUpManager* ReferralPopUpManager::Open(engine::GameObject* opener) {
     return nullptr;
   }
   if (popup) popup->homeButton = opener;
+  opened = popup;
   return popup;
 }
 

@@ -42,8 +42,8 @@ class ReferralPopUpManager : public foundation::BasePopupController {
   };
   static void SetYaldaLink(YaldaLink link);
 
-  // Queues the popup; `opener` is the home button it was opened from, if any. Null when it cannot be
-  // made (logged).
+  // Queues the popup; `opener` is the home button it was opened from, if any. While one is open or
+  // queued, that one, and nothing new. Null when it cannot be made (logged).
   static ReferralPopUpManager* Open(engine::GameObject* opener = nullptr);
 
   engine::Ref<engine::InputField> referralInput;

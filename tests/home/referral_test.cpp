@@ -498,6 +498,8 @@ TEST_F(ReferralTest, TheHomeShortcutAndTheSettingButtonOpenThePopupAndTheButtonC
   auto* shortcut = View()->gameObject().GetComponentInChildren<home::BaseMenuPopupButtonHandler>();
   ASSERT_NE(shortcut, nullptr);
   EXPECT_NE(shortcut->image->texture, nullptr);
+  // Both in one frame, before the popup covers the shortcut.
+  engine::testkit::Tap(h, *shortcut->button);
   engine::testkit::Tap(h, *shortcut->button);
   h.RunFor(0.5);
   auto* opened = Active<ReferralPopUpManager>();
@@ -505,6 +507,7 @@ TEST_F(ReferralTest, TheHomeShortcutAndTheSettingButtonOpenThePopupAndTheButtonC
   EXPECT_EQ(opened->homeButton.Get(), &shortcut->gameObject());
   opened->Close();
   h.RunFor(1);
+  EXPECT_EQ(Active<ReferralPopUpManager>(), nullptr) << "a second popup queued by the second tap";
 
   Manager()->SetNotifOnMenuButton(MenuType::Setting, true);
   Manager()->SetMenuPage(MenuType::Setting, 0);
