@@ -60,9 +60,15 @@ engine::Task<> GiftCodeLogic::TryToGetGift(std::string code) {
   }
   // Used up first and paid only when this call used it up: of two devices that read one code, one is
   // paid, and a code whose deletion failed stays valid for another try.
-  if (!co_await DeleteGiftCode(code)) {
-    ShowError(kConnectionError);
-    co_return;
+  switch (co_await DeleteGiftCode(code)) {
+    case DeleteResult::kDeleted:
+      break;
+    case DeleteResult::kGone:
+      ShowError(kWrongCode);
+      co_return;
+    case DeleteResult::kFailed:
+      ShowError(kConnectionError);
+      co_return;
   }
   if (GiftCodePopup* popup = _giftCodePopup.Get())
     popup->GetRewards(model->rewards);
@@ -70,16 +76,16 @@ engine::Task<> GiftCodeLogic::TryToGetGift(std::string code) {
     GiftCodePopup::ClaimRewards(model->rewards);
 }
 
-engine::Task<bool> GiftCodeLogic::DeleteGiftCode(std::string code) {
+engine::Task<GiftCodeLogic::DeleteResult> GiftCodeLogic::DeleteGiftCode(std::string code) {
   auto gateway = Gateway();
   // A named request: the compiler destroys a temporary argument of a coroutine inside co_await twice.
   online::DeleteGiftCodeInput input{std::move(code)};
   auto answer = co_await gateway->NakamaGiftCodeManager->DeleteGiftCode(std::move(input));
-  if (answer.status == kDeletedStatus) co_return true;
+  if (answer.status == kDeletedStatus) co_return DeleteResult::kDeleted;
   // The code is a credential of sorts: it stays out of the log.
   engine::Debug::LogWarning("Gift code not used up: delete_gift_code answered " +
                             std::to_string(answer.status));
-  co_return false;
+  co_return answer.status == kGoneStatus ? DeleteResult::kGone : DeleteResult::kFailed;
 }
 
 }  // namespace home

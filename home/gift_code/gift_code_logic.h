@@ -17,17 +17,21 @@ class GiftCodeLogic : public std::enable_shared_from_this<GiftCodeLogic> {
   static constexpr const char* kWrongCode = "کد اشتباه است";
   static constexpr const char* kNoGift = "هدیه دریافت نشد";
   static constexpr const char* kConnectionError = "خطا در برقراری ارتباط";
-  // "delete_gift_code"'s answer when this call removed the code.
+  // "delete_gift_code"'s answers when this call removed the code, and when the code was already gone
+  // (another device used it up after this one read it).
   static constexpr int kDeletedStatus = 200;
+  static constexpr int kGoneStatus = 404;
+
+  enum class DeleteResult { kDeleted, kGone, kFailed };
 
   void Initialize(GiftCodePopup* giftCodePopup);
 
   // One redemption at a time: a call while one runs ends at once. A failed read, an unreadable code or
   // a server that cannot be reached fails the task, and nothing is paid.
   engine::Task<> TryToGetGift(std::string code);
-  // Whether this call removed the code from the server (the only answer that lets it pay). A failure to
-  // reach the server fails the task.
-  engine::Task<bool> DeleteGiftCode(std::string code);
+  // Whether this call removed the code from the server (the only answer that lets it pay), found it
+  // gone, or got no usable answer. A failure to reach the server fails the task.
+  engine::Task<DeleteResult> DeleteGiftCode(std::string code);
 
   bool IsRedeeming() const { return _redeeming; }
 

@@ -193,7 +193,8 @@ TEST_F(GiftCodeTest, ASecondSubmitWhileTheErrorLineFadesShowsNoNewLine) {
 }
 
 // Any answer of "delete_gift_code" but this call's 200 pays nothing. A refusal leaves the code valid for
-// another try; an answer lost after the server used the code up cannot, and still pays nothing.
+// another try; an answer lost after the server used the code up cannot, and still pays nothing. Only the
+// procedure's own "code gone" answer means a wrong code: an HTTP 404 is a failure to reach it.
 TEST_F(GiftCodeTest, AFailingDeletePaysNothing) {
   struct Case {
     const char* name;
@@ -204,6 +205,7 @@ TEST_F(GiftCodeTest, AFailingDeletePaysNothing) {
       {"answer unreadable", {.route = kDelete, .corruption = devserver::Corruption::kPayload}, false},
       {"refused", {.route = kDelete, .status = 500}, true},
       {"unavailable", {.route = kDelete, .status = 503}, true},
+      {"route not found", {.route = kDelete, .status = 404}, true},
   };
   GiftCodePopup* popup = OpenPopup();
   ASSERT_NE(popup, nullptr);
@@ -236,18 +238,23 @@ TEST_F(GiftCodeTest, OfTwoPlayersWhoReadOneCodeOneIsPaid) {
   server->ClearRequests();
 
   // This player's use of the code reaches the server first and is answered last.
-  server->AddFault({.route = kDelete, .delay = std::chrono::milliseconds(1500), .count = 1});
+  server->AddFault({.route = kDelete, .delay = std::chrono::milliseconds(2500), .count = 1});
   GiftCodePopup* popup = OpenPopup();
   ASSERT_NE(popup, nullptr);
   Submit(popup, kCode);
   ASSERT_TRUE(StepUntil([this] { return Reads() == 1; }));
-  h.Frames(5);
+  // Real time for this player's use of the code to reach the server and take the delay, so that the
+  // other player's is not the one delayed.
+  nettest::RunUntil(
+      h, [] { return false; }, 0.5);
   online::DeleteGiftCodeInput input{kCode};
   const int otherStatus = nettest::Await(h, other->NakamaGiftCodeManager->DeleteGiftCode(input)).status;
   Settle();
   EXPECT_NE(Paid(), otherStatus == GiftCodeLogic::kDeletedStatus) << "exactly one of the two is paid";
-  EXPECT_FALSE(Paid()) << "the other player's use of the code was answered first";
-  EXPECT_EQ(ErrorLines(popup), std::vector<std::string>{GiftCodeLogic::kConnectionError});
+  // The popup closes itself for the reward popup when this player is paid.
+  ASSERT_FALSE(Paid()) << "the other player's use of the code was answered first";
+  EXPECT_EQ(ErrorLines(popup), std::vector<std::string>{GiftCodeLogic::kWrongCode})
+      << "a code already used up is wrong, not worth a retry";
 }
 
 // The popup's close during the redemption does not lose a payment, and a submit during its closing
