@@ -73,8 +73,12 @@ void SettingTabInfoUpdater::OpenWebsite(const std::string& url) {
 }
 
 void SettingTabInfoUpdater::OpenGiftCodePopup() {
+  // Two taps that reach the button before the popup covers it would queue a second popup, and hand the
+  // logic the one still hidden.
+  if (_giftCodePopup.Get()) return;
   auto* popup =
       foundation::FoundationServices::PopupManager()->ShowPopup<GiftCodePopup>(GiftCodePopup::kPopupKey);
+  _giftCodePopup = popup;
   if (auto& gifts = HomeServices::GiftCodeContainer()) gifts->GiftCodeLogic->Initialize(popup);
 }
 

@@ -17,6 +17,8 @@ class PhoneAuthenticateButton;
 
 namespace home {
 
+class GiftCodePopup;
+
 // The settings page's information: the player's public id and the application's version, the copy
 // and support buttons, and the account button, which it refreshes after the account changes. When
 // created it also collects the referrals newly credited to this player as a referrer, adds them to the
@@ -44,7 +46,7 @@ class SettingTabInfoUpdater : public online::AccountStateView {
   void CopyDeviceInfo();
   void OpenWebsite(const std::string& url);
   void SetNotificationState(bool state);
-  // Queues "GiftCodePopup" and hands it to the gift-code logic.
+  // Queues "GiftCodePopup" and hands it to the gift-code logic; nothing while the one it queued lives.
   void OpenGiftCodePopup();
 
   // Asks the server for the new referrals, records them and shows the dots. A failure is logged and
@@ -58,6 +60,9 @@ class SettingTabInfoUpdater : public online::AccountStateView {
 
  protected:
   void Awake() override;
+
+ private:
+  engine::Ref<GiftCodePopup> _giftCodePopup;
 };
 
 }  // namespace home

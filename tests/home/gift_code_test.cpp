@@ -257,6 +257,24 @@ TEST_F(GiftCodeTest, OfTwoPlayersWhoReadOneCodeOneIsPaid) {
       << "a code already used up is wrong, not worth a retry";
 }
 
+// A second tap on the page's button before the first popup covers it, in the same frame (a slow one) or
+// the next, queues no second popup behind it.
+TEST_F(GiftCodeTest, ADoubleTapOnTheButtonOpensOnePopup) {
+  for (int framesBetween : {0, 1}) {
+    SCOPED_TRACE(framesBetween);
+    engine::testkit::Tap(h, *page->giftCodeButton);
+    h.Frames(framesBetween);
+    engine::testkit::Tap(h, *page->giftCodeButton);
+    ASSERT_TRUE(StepUntil([this] { return Active<GiftCodePopup>() != nullptr; }));
+    h.RunFor(1.0);
+    EXPECT_EQ(MainContainer::PopupManager()->GetPopUpManagerQueueCount(), 0);
+    engine::testkit::Tap(h, *Active<GiftCodePopup>()->closeButton);
+    h.RunFor(1.5);
+    EXPECT_EQ(ActivePopup(), nullptr) << "no second popup follows the first";
+  }
+  EXPECT_NE(OpenPopup(), nullptr) << "the button opens the popup again once it has gone";
+}
+
 // The popup's close during the redemption does not lose a payment, and a submit during its closing
 // animation starts none.
 TEST_F(GiftCodeTest, ClosingThePopupNeverSplitsAPaymentFromItsCode) {
