@@ -107,9 +107,6 @@ void YaldaMainPopup::Initialize() {
   if (engine::Button* referral = openReferralButton.Get())
     referral->gameObject().SetActive(assets.HasTemplate(home::ReferralPopUpManager::PopupKey));
   _levelRepo = assets.Load<core_game::LevelRepo>(LevelRepoKey);
-  YaldaEventContainer::Fields& shared = YaldaEventContainer::Storage();
-  if (!shared.LeaderboardController)
-    shared.LeaderboardController = std::make_shared<YaldaLeaderboardController>();
   _leaderboardConfig = LoadYaldaLeaderboardConfig();
   OnTap(closeButton, [this] { ClosePopup(); });
   OnTap(infoButton, [this] { ShowInfoPopup(); });
