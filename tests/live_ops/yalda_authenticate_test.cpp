@@ -279,6 +279,9 @@ TEST_F(YaldaAuthenticateTest, TheCountDownLocksTheEditButtonUntilItEndsThenTheRe
   devserver::DevServerConfig config;
   config.tokenLifetime = std::chrono::hours(1);  // past the server's own wait, moved on by hand below
   Start(config);
+  // A clock loop started before the source above still asks the devserver; answered late on a loaded
+  // machine, it would set the clock back by the game time run ahead since.
+  _server->AddFault({"POST /v2/rpc/get_server_unix_time", std::chrono::milliseconds(0), 500});
   Type(kPhone);
   Submit();
   ASSERT_TRUE(RunUntil([this] { return Caption() == "تایید"; }));
