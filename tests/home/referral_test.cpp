@@ -255,8 +255,9 @@ TEST_F(ReferralTest, ClosingThePopupWhileTheReferrerClaimIsAnsweredStillCountsTh
   TapAndStep(*popup->closeButtons.front());
   ASSERT_TRUE(StepUntil([&] { return !ref; }));
   ASSERT_TRUE(StepUntil([&] { return Requests("claim_reward_as_referrer") > asked; }));
-  h.RunFor(0.2);
-  EXPECT_EQ(ReferralProcedures::TotalReferralCount(), 2);
+  // Its answer is then handled on a later frame, however loaded the machine.
+  EXPECT_TRUE(StepUntil([] { return ReferralProcedures::TotalReferralCount() == 2; }))
+      << ReferralProcedures::TotalReferralCount();
 
   popup = OpenPopup();
   ASSERT_NE(popup, nullptr);
