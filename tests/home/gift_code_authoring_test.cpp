@@ -17,7 +17,7 @@ using foundation::RewardType;
 
 TEST(GiftCodeAuthoringTest, RewardsAreGameNamesWithACountOrSeconds) {
   struct Case {
-    const char* spec;
+    const char* text;
     bool valid;
     RewardType type = RewardType::coin;
     int value = 0;
@@ -27,16 +27,16 @@ TEST(GiftCodeAuthoringTest, RewardsAreGameNamesWithACountOrSeconds) {
       {"coin=500", true, RewardType::coin, 500, 0, 0, 0},
       {"MagnetPowerup=3", true, RewardType::MagnetPowerup, 3, 0, 0, 0},
       {"UnlimitedHeart=5430", true, RewardType::UnlimitedHeart, 0, 1, 30, 30},
-      {.spec = "coin", .valid = false},
-      {.spec = "Coins=5", .valid = false},
-      {.spec = "coin=-5", .valid = false},
-      {.spec = "coin=5x", .valid = false},
-      {.spec = "coin=99999999999", .valid = false},
+      {.text = "coin", .valid = false},
+      {.text = "Coins=5", .valid = false},
+      {.text = "coin=-5", .valid = false},
+      {.text = "coin=5x", .valid = false},
+      {.text = "coin=99999999999", .valid = false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.text);
     std::string error;
-    auto reward = gift_code_tool::ParseReward(c.spec, error);
+    auto reward = gift_code_tool::ParseReward(c.text, error);
     ASSERT_EQ(reward.has_value(), c.valid) << error;
     if (!reward) {
       EXPECT_FALSE(error.empty());

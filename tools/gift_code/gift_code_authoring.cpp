@@ -14,13 +14,13 @@ namespace gift_code_tool {
 using foundation::ClaimRewardModel;
 using foundation::RewardType;
 
-std::optional<ClaimRewardModel> ParseReward(std::string_view spec, std::string& error) {
-  const size_t equals = spec.find('=');
+std::optional<ClaimRewardModel> ParseReward(std::string_view text, std::string& error) {
+  const size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
-    error = "a reward is TYPE=AMOUNT: " + std::string(spec);
+    error = "a reward is TYPE=AMOUNT: " + std::string(text);
     return std::nullopt;
   }
-  const std::string_view name = spec.substr(0, equals), amount = spec.substr(equals + 1);
+  const std::string_view name = text.substr(0, equals), amount = text.substr(equals + 1);
   std::optional<RewardType> type = foundation::EnumUtils<RewardType>::Parse(name);
   if (!type) {
     error = "no reward is called " + std::string(name);

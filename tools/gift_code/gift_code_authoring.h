@@ -16,7 +16,7 @@ inline constexpr int kPermissionWrite = 1;
 
 // "TYPE=AMOUNT": a reward name of the game ("coin", "MagnetPowerup", ...) and a count, or for the timed
 // rewards (UnlimitedHeart, UnlimitedPlusOne) a duration in seconds. None, with the reason, otherwise.
-std::optional<foundation::ClaimRewardModel> ParseReward(std::string_view spec, std::string& error);
+std::optional<foundation::ClaimRewardModel> ParseReward(std::string_view text, std::string& error);
 
 // The code's value as the game reads it: {"rewards": [...]}.
 std::string CodeValue(const std::vector<foundation::ClaimRewardModel>& rewards);
