@@ -23,6 +23,7 @@
 #include "platform/engine/testing/input_injection.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui/button.h"
+#include "tests/core_game/solver.h"
 #include "tests/levelend/level_end_fixture.h"
 #include "tests/story/past_the_intro.h"
 
@@ -124,6 +125,25 @@ class BinaryRunTest : public LevelEndTest {
     EXPECT_NE(tile, nullptr) << "no tile at (" << key.position.x << ", " << key.position.y << ") on layer "
                              << key.layer;
     return tile ? ScreenPoint(tile->gameObject()) : Point{0, 0};
+  }
+  // The taps that win the level the harness is playing, as the binary deals it: one a tile from
+  // `firstFrame` on, `*lastFrame` the frame after the last.
+  std::string TapsThatWinTheActiveLevel(int firstFrame, int* lastFrame) {
+    const core_game::LevelConfig& level = *CoreGameContainer::ActiveLevelConfig();
+    auto order = core_game::testing_support::SolveLevel(level, level.TileBarSize);
+    EXPECT_TRUE(order);
+    std::ostringstream out;
+    int frame = firstFrame;
+    for (const auto& tap : order ? *order : std::vector<core_game::testing_support::SolverTap>{}) {
+      core_game::TileHandler* tile = View({tap.position, tap.layer});
+      EXPECT_NE(tile, nullptr);
+      if (!tile) continue;
+      const Point p = ScreenPoint(tile->gameObject());
+      out << frame << " tap " << p.x << " " << p.y << "\n";
+      frame += kFramesPerTap;
+    }
+    *lastFrame = frame;
+    return out.str();
   }
   // Steps until `done`, at most 20 seconds; the frames it took.
   int FramesUntil(const std::function<bool()>& done) {

@@ -20,14 +20,12 @@
 #include "platform/engine/prefs.h"
 #include "platform/engine/texture.h"
 #include "platform/render/png_io.h"
-#include "tests/core_game/solver.h"
 #include "tests/levelend/binary_run_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kScreenHeight = 1920;
 // Screen points from the top left of the 1080 × 1920 frame.
 constexpr const char* kDevButton = "85 45";
 constexpr const char* kStartEvent = "845 150";    // the panel's Start, by its title
@@ -41,7 +39,6 @@ constexpr int kHomeShotFrame = 530;
 constexpr int kPlayFrame = 540;
 constexpr int kStartBlockCloseFrame = 760;
 constexpr int kFirstTileFrame = 820;
-constexpr int kFramesPerTap = 45;
 
 class LiveOpsAppTest : public levelend_test::BinaryRunTest {
  protected:
@@ -49,22 +46,7 @@ class LiveOpsAppTest : public levelend_test::BinaryRunTest {
   std::string WinningTaps(int firstFrame, int* lastFrame) {
     PlayMain(0);
     h.RunFor(3);
-    const core_game::LevelConfig& level = *levelend_test::CoreGameContainer::ActiveLevelConfig();
-    auto order = core_game::testing_support::SolveLevel(level, level.TileBarSize);
-    EXPECT_TRUE(order);
-    std::ostringstream out;
-    int frame = firstFrame;
-    for (const auto& tap : order ? *order : std::vector<core_game::testing_support::SolverTap>{}) {
-      auto* tile = levelend_test::CoreGameContainer::LevelView()->FindTileHandler({tap.position, tap.layer});
-      EXPECT_NE(tile, nullptr);
-      if (!tile) continue;
-      engine::Vec2 p = engine::testkit::CentreOf(tile->gameObject());
-      out << frame << " tap " << static_cast<int>(p.x + 0.5f) << " "
-          << kScreenHeight - static_cast<int>(p.y + 0.5f) << "\n";
-      frame += kFramesPerTap;
-    }
-    *lastFrame = frame;
-    return out.str();
+    return TapsThatWinTheActiveLevel(firstFrame, lastFrame);
   }
   static std::string At(int frame, const char* point) {
     return std::to_string(frame) + " tap " + point + "\n";

@@ -16,7 +16,6 @@
 #include "kashi_build_paths.h"
 #include "platform/engine/prefs.h"
 #include "platform/render/png_io.h"
-#include "tests/core_game/solver.h"
 #include "tests/levelend/binary_run_fixture.h"
 #include "tools/devserver/dev_server.h"
 
@@ -25,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kServerKey = "yalda-app-test-key";
-constexpr int kScreenHeight = 1920;
-constexpr int kFramesPerTap = 45;
 // Screen points from the top left of the 1080 × 1920 frame.
 constexpr const char* kDevButton = "85 45";
 constexpr const char* kNextEvent = "660 150";  // the panel's event name: the next loaded event
@@ -102,22 +99,7 @@ class YaldaAppTest : public levelend_test::BinaryRunTest {
   std::string WinningTaps(int firstFrame, int* lastFrame) {
     Play<core_game::YaldaLevelGenerator>();
     h.RunFor(3);
-    const core_game::LevelConfig& level = *levelend_test::CoreGameContainer::ActiveLevelConfig();
-    auto order = core_game::testing_support::SolveLevel(level, level.TileBarSize);
-    EXPECT_TRUE(order);
-    std::ostringstream out;
-    int frame = firstFrame;
-    for (const auto& tap : order ? *order : std::vector<core_game::testing_support::SolverTap>{}) {
-      auto* tile = levelend_test::CoreGameContainer::LevelView()->FindTileHandler({tap.position, tap.layer});
-      EXPECT_NE(tile, nullptr);
-      if (!tile) continue;
-      engine::Vec2 p = engine::testkit::CentreOf(tile->gameObject());
-      out << frame << " tap " << static_cast<int>(p.x + 0.5f) << " "
-          << kScreenHeight - static_cast<int>(p.y + 0.5f) << "\n";
-      frame += kFramesPerTap;
-    }
-    *lastFrame = frame;
-    return out.str();
+    return TapsThatWinTheActiveLevel(firstFrame, lastFrame);
   }
 
   // Where the shipped registry lists the event of `key`; -1 when it does not.

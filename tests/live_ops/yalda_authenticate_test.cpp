@@ -43,6 +43,7 @@
 #include "platform/render/offscreen_renderer.h"
 #include "tests/live_ops/live_ops_fixture.h"
 #include "tests/online/cloud_fixture.h"
+#include "tests/shared/commit_log.h"
 
 namespace {
 
@@ -472,18 +473,7 @@ TEST_F(YaldaAccountWithCopyTest, AcceptingRestoresTheAccountsProgressVerified) {
   EXPECT_EQ(_firebase->Count("yld_auth_successful"), 1);
 }
 
-// Keeps the keys of each commit the store made, a batch as one.
-class CommitLog : public engine::MemoryPrefs {
- public:
-  std::vector<std::vector<std::string>> commits;
-
- protected:
-  bool Persist(const std::vector<Write>& writes) override {
-    commits.emplace_back();
-    for (const Write& w : writes) commits.back().push_back(w.key);
-    return true;
-  }
-};
+using shared_test::CommitLog;
 
 // A kill between the number's sign-in and the event's verification would leave a number that reads as
 // already registered and a player who can never verify: both land in one commit.

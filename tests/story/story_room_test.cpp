@@ -27,6 +27,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/raw_image.h"
 #include "platform/services/app_info/app_info.h"
+#include "tests/shared/commit_log.h"
 #include "tests/story/story_fixture.h"
 
 namespace story_test {
@@ -41,18 +42,7 @@ std::string ItemJson(const std::string& broken, const std::string& restored, flo
          R"(, "TaskPosition": [10, 20, 0], "sortOrder": )" + std::to_string(sort) + "}";
 }
 
-// Keeps the keys of each commit the store made, a batch as one.
-class CommitLog : public engine::MemoryPrefs {
- public:
-  std::vector<std::vector<std::string>> commits;
-
- protected:
-  bool Persist(const std::vector<Write>& writes) override {
-    commits.emplace_back();
-    for (const Write& w : writes) commits.back().push_back(w.key);
-    return true;
-  }
-};
+using shared_test::CommitLog;
 
 class StoryRoomTest : public StoryTest {
  protected:
